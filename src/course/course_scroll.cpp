@@ -1,0 +1,53 @@
+// Laying the course out on the screen, scrolling it and drawing its blocks.
+#include "course/course.h"
+
+CellPos coursePos[kCourseColumns][kCellsPerColumn] = {};
+int firstColumn = 0;
+int blockImage = -1;
+int blockAnotherImage = -1;
+
+namespace {
+
+// A block with open space above it shows its grassy surface; a block under anything else is
+// covered. Above the top cell there is nothing, so a top block is always a surface.
+void DrawCell(int column, int cell) {
+  if (courseCode[column][cell] != kBlockCode) return;
+  int image = CourseCodeAt(column, cell + 1) != kEmptyCode ? blockImage : blockAnotherImage;
+  DrawImage(coursePos[column][cell].x, coursePos[column][cell].y, image, 1);
+}
+
+void SetColumnX(int column, int x) {
+  for (CellPos& pos : coursePos[column]) pos.x = x;
+}
+
+}  // namespace
+
+void LayoutCourse() {
+  for (int column = 0; column < kCourseColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell) {
+      coursePos[column][cell] = {kColumnPitch * column, kBottomCellY - kCellPitch * cell};
+    }
+  }
+}
+
+int ScrollCourse(int flag) {
+  if (flag != 0) {
+    for (int column = firstColumn; column < firstColumn + kDrawOnlyColumns; ++column) {
+      for (int cell = 0; cell < kCellsPerColumn; ++cell) DrawCell(column, cell);
+    }
+    return 0;
+  }
+
+  // The bound follows firstColumn, so a column that enters is moved and drawn in the same call.
+  for (int column = firstColumn; column < firstColumn + kScrolledColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell) {
+      DrawCell(column, cell);
+      coursePos[column][cell].x -= kScrollStep;
+    }
+    if (coursePos[column][0].x <= kColumnLeftX) {
+      SetColumnX(firstColumn + kScrolledColumns, kEnteringColumnX);
+      ++firstColumn;
+    }
+  }
+  return firstColumn == kLastFirstColumn ? -1 : 0;
+}

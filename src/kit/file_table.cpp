@@ -1,0 +1,29 @@
+#include "kit/file_table.h"
+
+#include "kit/data_path.h"
+
+namespace kit {
+
+int FileTable::Open(std::string_view cp932Path) {
+  auto path = ResolveGamePath(cp932Path);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    std::fprintf(stderr, "kit: cannot open %s\n", path.c_str());
+    return 0;
+  }
+  int handle = nextHandle_++;
+  files_.emplace(handle, std::unique_ptr<std::FILE, FileCloser>(f));
+  return handle;
+}
+
+int FileTable::ReadChar(int handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return 0;
+  int c = std::fgetc(it->second.get());
+  if (c == EOF) return -1;
+  return static_cast<signed char>(static_cast<unsigned char>(c));
+}
+
+int FileTable::Close(int handle) { return files_.erase(handle) ? 0 : -1; }
+
+}  // namespace kit

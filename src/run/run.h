@@ -1,0 +1,49 @@
+// The run: one attempt at a stage, with the runner's motion, the collision and the sprites.
+#pragma once
+
+#include "kit/kit.h"
+
+struct Runner {
+  int x;                // left edge of the collision box
+  int y;                // top edge of the collision box
+  int speedY;           // pixels per frame, positive downward
+  double closingSpeed;  // how far the runner rolls on per frame once the course has ended
+  int height;
+  int width;
+  int centerX;  // x + width / 2, set by CollideRunner
+  int footY;    // y + height - 10, set by CollideRunner
+};
+
+extern Runner runner;
+extern int backX1;
+extern int backX2;
+extern int backImage;
+extern int cageImage;
+extern int runnerImage1;
+extern int runnerImage2;
+extern int runnerAnimFrame;
+
+// Where RunStage is; tools read it to tell the phases of a run apart.
+enum RunPhase : int { RunPhaseNone, RunPhaseRunning, RunPhaseClosing };
+extern RunPhase runPhase;
+// The last CollideRunner result of this run: 0 landed, 1 not. A jump needs 0.
+extern int runnerLanding;
+
+// Plays one attempt; on return nextScene is SceneGameOver or SceneStageClear, or unchanged when
+// the window is closing.
+void RunStage();
+// Clears the screen and draws the two copies of the background.
+void DrawBackground();
+// Flag 1 in the closing phase: the runner rolls on by closingSpeed, which then slows.
+void DrawRunner(int flag);
+// Resolves the runner against the blocks; 0 when it landed on one, else 1.
+int CollideRunner();
+
+// The start of every attempt: the runner's start values, the course laid out, firstColumn 0.
+void ResetRun();
+// The runner has fallen below the screen or been pushed off its left edge.
+bool RunnerLost();
+// One move of the runner after the course has scrolled: the jump (when `jumpKeyDown` and the
+// runner landed last frame) or gravity, the vertical move, and the collision. Returns and keeps
+// the landing result.
+int StepRunner(bool jumpKeyDown);

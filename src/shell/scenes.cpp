@@ -1,0 +1,116 @@
+// The scene state machine: scene changes, scene pictures and the start of a stage.
+#include <cstdlib>
+
+#include "course/course.h"
+#include "screens/screens.h"
+#include "shell/shell.h"
+
+SceneId currentScene = SceneTitle;
+SceneId nextScene = SceneNone;
+
+int titleImage = -1;
+int titleBackImage = -1;
+int selectTitleImage = -1;
+int selectBackImage = -1;
+int gameOverImage = -1;
+
+namespace {
+
+const char* const kStageFiles[4] = {
+    "ステージ/Stage1.txt",
+    "ステージ/Stage2.txt",
+    "ステージ/Stage3.txt",
+    "ステージ/Stage4.txt",
+};
+
+bool IsStageScene(SceneId scene) { return scene >= SceneStage1 && scene <= SceneStage4; }
+
+// Reads the stage's course and starts its music; the run itself follows in this frame's draw step.
+// A stage file that cannot be opened ends the game at once with status 1.
+void StartStage() {
+  int stage = currentScene - 1;
+  int file = OpenReadFile(kStageFiles[stage - 1], 0);
+  if (file == 0) std::exit(1);
+  ReadCourseFile(file);
+  CloseReadFile(file);
+  PlayMusicFile(StageMusicFile(stage), 1);
+}
+
+}  // namespace
+
+const char* StageMusicFile(int stage) {
+  return stage % 2 == 1 ? "音楽/てってこハムスター.mid" : "音楽/runMusic.mid";
+}
+
+const char* SceneName(SceneId scene) {
+  static const char* const kNames[] = {
+      "SceneTitle",  "SceneStageSelect", "SceneStage1",     "SceneStage2", "SceneStage3",
+      "SceneStage4", "SceneGameOver",    "SceneStageClear", "SceneNone",
+  };
+  return scene >= SceneTitle && scene <= SceneNone ? kNames[scene] : "SceneUnknown";
+}
+
+void LoadSceneImages() {
+  switch (currentScene) {
+    case SceneTitle:
+      titleImage = LoadImage("画像/title.jpg", 0);
+      titleBackImage = LoadImage("画像/back.jpg", 0);
+      break;
+    case SceneStageSelect:
+      selectTitleImage = LoadImage("画像/title.jpg", 0);
+      selectBackImage = LoadImage("画像/back.jpg", 0);
+      break;
+    case SceneGameOver:
+      gameOverImage = LoadImage("images/test_gameover.JPG", 0);
+      PlayMusicFile("音楽/gameover.mid", 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void ReleaseSceneImages() {
+  switch (currentScene) {
+    case SceneTitle:
+      ReleaseHandle(titleImage);
+      ReleaseHandle(titleBackImage);
+      break;
+    case SceneStageSelect:
+      ReleaseHandle(selectTitleImage);
+      ReleaseHandle(selectBackImage);
+      break;
+    case SceneGameOver:
+      ReleaseHandle(gameOverImage);
+      StopMusicFile();
+      break;
+    default:
+      break;
+  }
+}
+
+void UpdateScene() {
+  if (nextScene != SceneNone) {
+    ReleaseSceneImages();
+    currentScene = nextScene;
+    nextScene = SceneNone;
+    LoadSceneImages();
+  }
+
+  switch (currentScene) {
+    case SceneTitle:
+      UpdateTitle();
+      break;
+    case SceneStageSelect:
+      UpdateStageSelect();
+      break;
+    case SceneGameOver:
+      UpdateGameOverMenu();
+      break;
+    case SceneStageClear:
+      UpdateStageClear();
+      break;
+    default:
+      if (IsStageScene(currentScene)) StartStage();
+      break;
+  }
+}
