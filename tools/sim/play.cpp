@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -40,6 +41,19 @@ bool ParseFrames(const std::string& text, int& from, int& to) {
   return number(text.substr(0, dash), from) && number(text.substr(dash + 1), to) && from <= to;
 }
 
+long ResidentKiB(const char* field) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  char line[256];
+  long kib = -1;
+  size_t length = std::strlen(field);
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, field, length) == 0) kib = std::atol(line + length);
+  }
+  std::fclose(status);
+  return kib;
+}
+
 // The game's exit(1) (a stage file that cannot be opened) still ends the output properly.
 bool exitPrinted = false;
 void PrintExitOnProcessExit() {
@@ -68,6 +82,10 @@ class PlayBackend : public kit::ForwardingBackend {
     // when a change is pending.
     if (nextScene != SceneNone) {
       std::printf("%d,%s\n", presented_ + 1, SceneName(nextScene));
+      if (options_.stats) {
+        std::fprintf(stderr, "stats,%d,%s,%ld,%d,%d\n", presented_ + 1, SceneName(nextScene),
+                     ResidentKiB("VmRSS:"), LiveHandleCount(), OpenFileCount());
+      }
     }
     for (int code = 0; code < 256; ++code) keys256[code] = Down(code) ? 1 : 0;
     return 0;
@@ -130,6 +148,7 @@ int PlayGame(const PlayOptions& options) {
   kit::SetBackend(std::make_unique<PlayBackend>(options, std::move(sdl)));
   int code = GameMain();
   kit::SetBackend(nullptr);
+  if (options.stats) std::fprintf(stderr, "stats,peak,%ld\n", ResidentKiB("VmHWM:"));
   std::printf("exit,%d\n", code);
   exitPrinted = true;
   return code;

@@ -29,6 +29,9 @@ struct PlayOptions {
   std::optional<std::filesystem::path> dataDir;
   std::map<int, std::filesystem::path> shots;  // frame → PNG written just after it is presented
   std::optional<int> closeAt;                  // the window closes just after this frame
+  // On stderr at every scene switch: "stats,N,SCENE,RSS_KIB,HANDLES,FILES"; at the end
+  // "stats,peak,RSS_KIB". For memory and handle tests of long play.
+  bool stats = false;
 };
 
 // Runs GameMain; prints "N,SCENE" at every scene switch and "exit,CODE" at the end (also when
