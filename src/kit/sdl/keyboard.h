@@ -1,0 +1,24 @@
+// The game's view of the keyboard: SDL's key state in kit codes, minus the keys the kit keeps for
+// itself (F11 and Alt+Enter switch full screen; such an Enter never reaches the game).
+#pragma once
+
+#include <SDL.h>
+
+#include <bitset>
+
+namespace kit::sdl {
+
+class Keyboard {
+ public:
+  // Looks at one key event; true when it asks to switch between window and full screen.
+  bool OnKeyEvent(const SDL_KeyboardEvent& event);
+  // Fills 256 entries with 1 (down) or 0 (up) from SDL's state array of `count` scancodes.
+  void Read(const Uint8* sdlState, int count, char* keys256) const;
+  // Forgets the keys held back (the window lost the keyboard).
+  void Reset() { heldBack_.reset(); }
+
+ private:
+  std::bitset<SDL_NUM_SCANCODES> heldBack_;  // down, but taken by the kit until released
+};
+
+}  // namespace kit::sdl
