@@ -92,6 +92,16 @@ TEST(Keyboard, EnterReachesTheGame) {
             (std::vector<int>{kKeyEnter, kKeySpace}));
 }
 
+TEST(Keyboard, ATapWithinOneFrameShowsForThatFrame) {
+  Keyboard keyboard;
+  keyboard.OnKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  keyboard.OnKeyEvent(Key(SDL_KEYUP, SDL_SCANCODE_SPACE));
+  EXPECT_EQ(DownCodes(keyboard, {}), (std::vector<int>{kKeySpace}));
+  EXPECT_EQ(DownCodes(keyboard, {}), (std::vector<int>{kKeySpace}));  // read twice in a frame
+  keyboard.NewFrame();
+  EXPECT_TRUE(DownCodes(keyboard, {}).empty());
+}
+
 TEST(Keyboard, AltEnterSwitchesFullScreenAndNeverReachesTheGame) {
   Keyboard keyboard;
   EXPECT_TRUE(keyboard.OnKeyEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT)));

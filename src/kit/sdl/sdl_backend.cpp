@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -185,6 +186,7 @@ int SdlBackend::SelectBackBuffer(int target) { return impl_->Running() && target
 int SdlBackend::PresentFrame() {
   Impl& d = *impl_;
   if (!d.Running()) return -1;
+  d.keyboard.NewFrame();
   d.ProcessEvents(false);
   if (d.window.Closed()) return -1;
   if (d.options.headless || d.keepFrames) {
@@ -216,9 +218,13 @@ int SdlBackend::ClearScreen() {
 
 int SdlBackend::ReadKeyboard(char* keys256) {
   int count = 0;
-  const Uint8* state = impl_->Running() ? SDL_GetKeyboardState(&count) : nullptr;
+  if (!impl_->Running()) {
+    std::memset(keys256, 0, 256);
+    return -1;
+  }
+  const Uint8* state = SDL_GetKeyboardState(&count);
   impl_->keyboard.Read(state, count, keys256);
-  return state ? 0 : -1;
+  return 0;
 }
 
 int SdlBackend::IsKeyDown(int code) {
