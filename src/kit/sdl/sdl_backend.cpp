@@ -42,6 +42,11 @@ void WaitTicks(Uint64 ticks) {
   }
 }
 
+bool ShowsNothing(const char* videoDriver) {
+  return videoDriver &&
+         (std::strcmp(videoDriver, "offscreen") == 0 || std::strcmp(videoDriver, "dummy") == 0);
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -153,7 +158,7 @@ int SdlBackend::Init() {
   Impl& d = *impl_;
   if (d.Running()) return 0;
   if (d.options.headless) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   } else {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
@@ -162,6 +167,14 @@ int SdlBackend::Init() {
     return -1;
   }
   d.sdlStarted = true;
+  if (!d.options.headless && !SDL_getenv("SDL_VIDEODRIVER") &&
+      ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    // With no display at all SDL falls back to a driver that shows nothing: the game would run
+    // unseen, with no window to close.
+    std::fputs("kit: no display to open the game's window on\n", stderr);
+    d.Shutdown();
+    return -1;
+  }
   d.screen = d.options.headless ? Screen::OpenHeadless() : Screen::OpenWindow(!d.windowed);
   if (!d.screen) {
     std::fprintf(stderr, "kit: cannot open the game's window: %s\n", SDL_GetError());
