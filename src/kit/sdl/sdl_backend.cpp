@@ -4,9 +4,11 @@
 
 #include <SDL_image.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -40,6 +42,19 @@ void WaitTicks(Uint64 ticks) {
       std::this_thread::yield();
     }
   }
+}
+
+// Set by std::exit before static objects (the kit's current backend among them) are destroyed.
+std::atomic<bool> processExiting{false};
+// What a backend leaves behind at exit stays reachable, so leak checkers do not report it.
+void* leftToTheSystem = nullptr;
+
+void NoteProcessExit() {
+  static const bool registered = [] {
+    std::atexit([] { processExiting = true; });
+    return true;
+  }();
+  (void)registered;
 }
 
 bool ShowsNothing(const char* videoDriver) {
@@ -125,7 +140,17 @@ void SdlBackend::Impl::Shutdown() {
 
 SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>(options)) {}
 
-SdlBackend::~SdlBackend() { impl_->Shutdown(); }
+SdlBackend::~SdlBackend() {
+  if (processExiting) {
+    // The process is ending inside std::exit (the game's own exit, or Xlib's when the display's
+    // connection broke): the window system may be gone and any call into it could block for
+    // good. Stop the music and leave the rest to the operating system.
+    if (impl_->music) impl_->music->Shutdown();
+    leftToTheSystem = impl_.release();
+    return;
+  }
+  impl_->Shutdown();
+}
 
 const SDL_Surface* SdlBackend::LastFrame() const {
   return impl_->hasLastFrame ? impl_->lastFrame.get() : nullptr;
@@ -167,6 +192,7 @@ int SdlBackend::Init() {
     return -1;
   }
   d.sdlStarted = true;
+  NoteProcessExit();
   if (!d.options.headless && !SDL_getenv("SDL_VIDEODRIVER") &&
       ShowsNothing(SDL_GetCurrentVideoDriver())) {
     // With no display at all SDL falls back to a driver that shows nothing: the game would run
