@@ -19,6 +19,10 @@ constexpr std::array<const char*, 3> kSoundFonts = {
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
+// CAGERUNNER_SOUNDFONT names the one SoundFont to play with instead of the system's, so a player
+// can choose another and a test can take it away.
+constexpr const char* kSoundFontVariable = "CAGERUNNER_SOUNDFONT";
+
 const char* FindSoundFont() {
   for (const char* file : kSoundFonts) {
     std::error_code error;
@@ -58,7 +62,15 @@ struct MusicPlayer::Impl {
       warn(std::string("SDL2_mixer cannot play MIDI: ") + Mix_GetError());
     }
     // Debian's SDL2_mixer ignores SDL_SOUNDFONTS alone, so the SoundFont is named explicitly.
-    if (const char* soundFont = FindSoundFont()) {
+    // A chosen one is named even when it is missing, so SDL2_mixer does not go looking for another.
+    if (const char* chosen = SDL_getenv(kSoundFontVariable)) {
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(chosen, error)) {
+        warn(std::string("no SoundFont at ") + chosen + " (" + kSoundFontVariable +
+             "); the music is silent");
+      }
+      Mix_SetSoundFonts(chosen);
+    } else if (const char* soundFont = FindSoundFont()) {
       Mix_SetSoundFonts(soundFont);
     } else {
       warn("no General MIDI SoundFont (install timgm6mb-soundfont); the music is silent");
