@@ -13,12 +13,14 @@ std::shared_ptr<Picture> ImageStore::Load(const std::filesystem::path& file) {
       return picture;
     }
   }
+  // A file that could not be loaded is not tried again: the game asks for its pictures on every
+  // scene change and every run, and the decoders would only fail and complain again.
+  if (failed_.contains(key)) return nullptr;
   std::string error;
   std::shared_ptr<Picture> picture = Picture::Decode(file, error);
   if (!picture) {
-    if (reported_.insert(key).second) {
-      std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file.c_str(), error.c_str());
-    }
+    failed_.insert(key);
+    std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file.c_str(), error.c_str());
     return nullptr;
   }
   ++decoded_;

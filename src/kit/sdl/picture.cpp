@@ -3,7 +3,13 @@
 #include <SDL_image.h>
 #include <stb_image_resize.h>
 
+#include <climits>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "kit/sdl/png_reader.h"
 
 namespace kit::sdl {
 namespace {
@@ -17,6 +23,10 @@ bool AnySeeThrough(const SDL_Surface& rgba) {
     }
   }
   return false;
+}
+
+bool IsJpeg(const std::vector<unsigned char>& bytes) {
+  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
 // Whether a turn leaves the picture an axis-aligned rectangle (nothing around it to blend).
@@ -36,13 +46,39 @@ double TurnDegrees(double radians) {
 }
 
 std::unique_ptr<Picture> Picture::Decode(const std::filesystem::path& file, std::string& error) {
-  SurfacePtr decoded(IMG_Load(file.c_str()));
-  if (!decoded) {
-    error = IMG_GetError();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open the file";
     return nullptr;
   }
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    error = "the file is too large";
+    return nullptr;
+  }
+  // The game's pictures are JPEG and PNG files, and nothing else is handed to a decoder: a
+  // damaged file never reaches SDL2_image's readers of other formats (its SVG reader leaks on
+  // some broken files).
+  SurfacePtr decoded;
+  if (IsPng(bytes.data(), bytes.size())) {
+    decoded = ReadPng(bytes.data(), bytes.size(), error);
+  } else if (IsJpeg(bytes)) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (source) {
+      decoded.reset(IMG_LoadJPG_RW(source));
+      SDL_RWclose(source);
+    }
+    if (!decoded) error = IMG_GetError();
+  } else {
+    error = "neither a JPEG nor a PNG picture";
+  }
+  if (!decoded) return nullptr;
   // RGBA32 turns a colour key into see-through pixels too.
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  const bool ready =
+      decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(decoded.get());
+  SurfacePtr rgba =
+      ready ? std::move(decoded)
+            : SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) {
     error = SDL_GetError();
     return nullptr;
