@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -88,8 +89,8 @@ fs::path TourData() {
   return dir;
 }
 
-// The kit under test, with the tour's keys, no jumps, and a copy of the process that closes the
-// window after each frame `closeAfter` chooses.
+// The kit under test, with the tour's keys and no jumps; the window closes after the frames
+// `closeAfter` chooses, in this process or in a copy of it.
 class TourBackend : public kit::ForwardingBackend {
  public:
   // How the window is closed after a frame that `closeAfter` chooses.
@@ -333,6 +334,7 @@ TEST_F(CloseAnywhere, AroundEverySwitchOnTheSdlKit) {
     if (frame <= static_cast<int>(result.landmarks.size())) reached.insert(frame);
   }
   ExpectCleanEverywhere(result, reached);
+  std::cout << "closed after " << reached.size() << " of " << landmarks.size() << " frames\n";
 }
 
 }  // namespace
