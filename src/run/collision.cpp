@@ -25,6 +25,15 @@ bool Near(const Block& b, int reachAbove) {
          runner.y + runner.height >= b.by && runner.y - reachAbove <= b.by + kBlockHeight;
 }
 
+// Whether the runner's box reaches across to the column. The cells of a column stand at one x, and
+// all but two or three columns are out of reach, so most are passed over without looking at their
+// cells. Outside the grid there are no blocks to reach.
+bool ColumnInReach(int column) {
+  if (column < 0 || column >= kCourseColumns) return false;
+  const int columnX = coursePos[column][0].x;
+  return runner.x + runner.width >= columnX && runner.x <= columnX + kBlockWidth;
+}
+
 void Land(const Block& b, int& result) {
   runner.y = b.by - runner.height;
   runner.speedY = 0;
@@ -69,10 +78,11 @@ void CollideWithBlock(int column, int cell, const Block& b, int& result) {
 // The column just past the scan: a one-cell step ahead is climbed when it has a block
 // below-left of it and nothing above it; otherwise it is a wall.
 void StepUp(int column, int& result) {
+  if (!ColumnInReach(column)) return;
   for (int cell = 0; cell < kCellsPerColumn; ++cell) {
-    if (!IsBlock(column, cell)) continue;
+    // Where a cell stands rules out most of them, and cheaply, so it is asked before what it holds.
     Block b{coursePos[column][cell].x, coursePos[column][cell].y};
-    if (!Near(b, 0)) continue;
+    if (!Near(b, 0) || !IsBlock(column, cell)) continue;
     if (!Between(b.bx - 50, runner.centerX, b.bx) || !Between(b.by, runner.footY, b.by + 15)) {
       continue;
     }
@@ -94,10 +104,10 @@ int CollideRunner() {
   int column = firstColumn;
   int extraColumn = firstColumn + kScrolledColumns + 1;
   for (; column < firstColumn + kScrolledColumns; ++column) {
+    if (!ColumnInReach(column)) continue;  // nothing in it can be touched, so no landing either
     for (int cell = 0; cell < kCellsPerColumn; ++cell) {
-      if (!IsBlock(column, cell)) continue;
       Block b{coursePos[column][cell].x, coursePos[column][cell].y};
-      if (!Near(b, 30)) continue;
+      if (!Near(b, 30) || !IsBlock(column, cell)) continue;
       CollideWithBlock(column, cell, b, result);
     }
     if (result == 0) {

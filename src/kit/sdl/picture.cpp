@@ -41,8 +41,9 @@ std::unique_ptr<Picture> Picture::Decode(const std::filesystem::path& file, std:
     error = IMG_GetError();
     return nullptr;
   }
-  // RGBA32 turns a colour key into see-through pixels too.
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  // A format with alpha turns a colour key into see-through pixels too. BGRA32 is the byte order
+  // of ARGB8888 here, the renderers' own, so drawing it needs no conversion of its pixels.
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), kPixelFormat, 0));
   if (!rgba) {
     error = SDL_GetError();
     return nullptr;
@@ -53,8 +54,22 @@ std::unique_ptr<Picture> Picture::Decode(const std::filesystem::path& file, std:
   return picture;
 }
 
+TexturePtr Picture::TextureOf(SDL_Renderer* renderer, SDL_Surface& pixels) const {
+  // An opaque picture's texture has the frame's own format, so drawing it copies rows as they are;
+  // its pixels are laid out alike, with the alpha byte unused.
+  constexpr bool kFrameLayout = kPixelFormat == SDL_PIXELFORMAT_ARGB8888;  // little-endian
+  const Uint32 format = hasTransparency_ || !kFrameLayout ? kPixelFormat : kFrameFormat;
+  TexturePtr texture(
+      SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h));
+  if (!texture || SDL_UpdateTexture(texture.get(), nullptr, pixels.pixels, pixels.pitch) != 0) {
+    // A renderer without that format converts from the picture's own.
+    texture.reset(SDL_CreateTextureFromSurface(renderer, &pixels));
+  }
+  return texture;
+}
+
 TexturePtr Picture::Downscaled(SDL_Renderer* renderer, int width, int height) const {
-  SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat));
   if (!small) return nullptr;
   // A box filter averages every source pixel under each target pixel; weighting by alpha keeps
   // the colour of see-through edges from bleeding in.
@@ -63,7 +78,7 @@ TexturePtr Picture::Downscaled(SDL_Renderer* renderer, int width, int height) co
       static_cast<unsigned char*>(small->pixels), width, height, small->pitch, 4, 3, 0,
       STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
   if (!ok) return nullptr;
-  return TexturePtr(SDL_CreateTextureFromSurface(renderer, small.get()));
+  return TextureOf(renderer, *small);
 }
 
 SDL_Texture* Picture::TextureFor(SDL_Renderer* renderer, int width, int height) {
@@ -73,7 +88,7 @@ SDL_Texture* Picture::TextureFor(SDL_Renderer* renderer, int width, int height) 
   }
   if (width >= pixels_->w && height >= pixels_->h) {
     if (!full_) {
-      full_.reset(SDL_CreateTextureFromSurface(renderer, pixels_.get()));
+      full_ = TextureOf(renderer, *pixels_);
       if (full_) SDL_SetTextureScaleMode(full_.get(), SDL_ScaleModeLinear);
     }
     return full_.get();

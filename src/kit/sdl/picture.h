@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/sdl/screen.h"
 #include "kit/sdl/sdl_owners.h"
 
 namespace kit::sdl {
@@ -46,9 +47,13 @@ class Picture {
   static constexpr std::size_t kMaxSizes = 8;  // a game draws a sprite at a handful of sizes
 
   SDL_Texture* TextureFor(SDL_Renderer* renderer, int width, int height);
+  TexturePtr TextureOf(SDL_Renderer* renderer, SDL_Surface& pixels) const;
   TexturePtr Downscaled(SDL_Renderer* renderer, int width, int height) const;
 
-  SurfacePtr pixels_;  // RGBA32: bytes R, G, B, A on every machine
+  // Bytes B, G, R, A on every machine (ARGB8888 on this one): the alpha byte is the fourth.
+  static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_BGRA32;
+
+  SurfacePtr pixels_;
   bool hasTransparency_ = false;
   SDL_Renderer* renderer_ = nullptr;  // the owner of the textures below
   TexturePtr full_;

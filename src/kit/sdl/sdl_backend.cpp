@@ -228,7 +228,7 @@ int SdlBackend::PresentFrame() {
   d.keyboard.NewFrame();
   d.ProcessEvents(false);
   if (d.window.Closed()) return -1;
-  if (d.options.headless || d.keepFrames) {
+  if (d.keepFrames) {
     if (!d.lastFrame) {
       d.lastFrame.reset(
           SDL_CreateRGBSurfaceWithFormat(0, Screen::kWidth, Screen::kHeight, 32, kFrameFormat));
