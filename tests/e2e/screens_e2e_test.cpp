@@ -55,13 +55,14 @@ struct Position {
   int x, y;
 };
 std::map<int, Position> SolvedTrace(const fs::path& stage, fs::path& inputScript) {
-  ProcessResult solved = Run({CAGE_SIM, "solve", stage.string()});
+  ProcessResult solved = RunCommand({CAGE_SIM, "solve", stage.string()});
   inputScript = ScratchDir("solved") / "input.txt";
   std::ofstream out(inputScript);
   for (const auto& line : solved.lines) out << line << "\n";
   out.close();
   std::map<int, Position> positions;
-  for (const auto& line : Run({CAGE_SIM, "trace", stage.string(), inputScript.string()}).lines) {
+  for (const auto& line :
+       RunCommand({CAGE_SIM, "trace", stage.string(), inputScript.string()}).lines) {
     int frame, x, y;
     char phase[16];
     if (std::sscanf(line.c_str(), "%d,%15[a-z],%d,%d", &frame, phase, &x, &y) == 4) {
