@@ -217,9 +217,11 @@ MidiSummary ReadMidi(const std::vector<unsigned char>& d) {
       if (i >= end) break;
       unsigned char b = d[i];
       if (b == 0xff) {  // meta event
+        if (i + 2 > end) break;
         int type = d[i + 1];
         i += 2;
-        long len = readVarLen();
+        size_t len = static_cast<size_t>(readVarLen());
+        if (i + len > end) break;
         if (type == 0x51 && len == 3) tempos.emplace(tick, static_cast<int>(BigEndian(d, i, 3)));
         i += len;
         continue;
