@@ -66,7 +66,10 @@ std::string TraceEndWithoutInput(const fs::path& stageFile) {
   return trace.lines.empty() ? "" : trace.lines.back();
 }
 
-fs::path DataDir() { return CAGE_DATA_DIR; }
+fs::path DataDir() {
+  const char* other = std::getenv("CAGE_E2E_DATA");  // to try data that is not yet shipped
+  return other ? other : CAGE_DATA_DIR;
+}
 
 fs::path StageFile(int stage) {
   return DataDir() / "ステージ" / ("Stage" + std::to_string(stage) + ".txt");
