@@ -41,7 +41,8 @@ class VirtualDisplay {
     pollfd ready{fds[0], POLLIN, 0};
     char number[16] = {};
     if (pid_ > 0 && poll(&ready, 1, 15000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
-      name_ = ":" + std::to_string(std::atoi(number));
+      name_ = std::to_string(std::atoi(number));
+      name_.insert(name_.begin(), ':');  // not ":" + …, which trips GCC 12's -Wrestrict at -O3
     }
     close(fds[0]);
   }
