@@ -62,6 +62,11 @@ class GameTest : public ::testing::Test {
   void TearDown() override;
 
   kit::ScriptedBackend& Kit() { return *kit_; }
+  // Starts afresh inside one test (one case of a table): globals, kit and data folder.
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
 
   // Writes a file into this test's data folder (path in UTF-8, relative to the folder).
   void WriteDataFile(const std::string& path, const std::string& bytes);
