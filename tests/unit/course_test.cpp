@@ -25,8 +25,7 @@ void FillGrid(int code) {
   for (auto& column : courseCode) std::fill(std::begin(column), std::end(column), code);
 }
 
-// --- the stage file reader
-// ------------------------------------------------------------------------
+// --- the stage file reader -----------------------------------------------------------------------
 
 std::string CrLfLines() {
   std::string bytes;
@@ -127,8 +126,7 @@ TEST_F(CourseFileTest, CellsOutsideTheGridReadAsOpenSpace) {
   }
 }
 
-// --- layout and scrolling
-// -------------------------------------------------------------------------
+// --- layout and scrolling ------------------------------------------------------------------------
 
 class CourseScrollTest : public GameTest {
  protected:

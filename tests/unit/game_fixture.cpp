@@ -6,12 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <type_traits>
 
 #include "course/course.h"
 #include "kit/backend.h"
 #include "kit/data_path.h"
-#include "screens/screens.h"
 
 namespace cage_test {
 namespace {
@@ -91,6 +91,23 @@ std::string Format(const std::string& op, const std::string& utf8Text,
 
 void ResetGameGlobals() { kInitialGlobals.Restore(); }
 
+void PressOnly(std::initializer_list<int> codes) {
+  for (int& held : keyHeldFrames) held = 0;
+  for (int code : codes) keyHeldFrames[code] = 1;
+}
+
+void PrintTo(const ItemLook& look, std::ostream* os) {
+  *os << "x " << look.x << " colour " << look.red << "," << look.green << "," << look.blue;
+}
+
+std::vector<ItemLook> Looks(const ScreenText* items, int count) {
+  std::vector<ItemLook> looks;
+  for (int i = 0; i < count; ++i) {
+    looks.push_back({items[i].x, items[i].red, items[i].green, items[i].blue});
+  }
+  return looks;
+}
+
 CourseBuilder::CourseBuilder() : chars_(300 * 30, '0') {}
 
 CourseBuilder& CourseBuilder::Floor(int height, int first, int last) {
@@ -123,6 +140,7 @@ std::string Call(const std::string& op, const std::string& utf8Text,
 
 void GameTest::SetUp() {
   ResetGameGlobals();
+  heldKeys.clear();
   auto backend = std::make_unique<kit::ScriptedBackend>();
   kit_ = backend.get();
   kit::SetBackend(std::move(backend));
@@ -191,10 +209,16 @@ std::vector<RunFrame> GameTest::RecordRun(std::function<void(const RunFrame&)> e
 
 std::vector<std::string> GameTest::CallsOfFrame(int frame, const std::set<std::string>& ops) {
   std::vector<std::string> out;
+  for (const kit::RecordedCall& call : RecordedCallsOfFrame(frame)) {
+    if (ops.empty() || ops.count(call.op)) out.push_back(call.ToString());
+  }
+  return out;
+}
+
+std::vector<kit::RecordedCall> GameTest::RecordedCallsOfFrame(int frame) {
+  std::vector<kit::RecordedCall> out;
   for (const kit::RecordedCall& call : Kit().Calls()) {
-    if (call.frame == frame - 1 && (ops.empty() || ops.count(call.op))) {
-      out.push_back(call.ToString());
-    }
+    if (call.frame == frame - 1) out.push_back(call);
   }
   return out;
 }

@@ -14,6 +14,7 @@
 
 #include "kit/scripted/scripted_backend.h"
 #include "run/run.h"
+#include "screens/screens.h"
 #include "shell/shell.h"
 
 namespace cage_test {
@@ -37,6 +38,18 @@ class CourseBuilder {
  private:
   std::string chars_;
 };
+
+// Sets the key counters as the frame loop would for a frame in which exactly `codes` went down.
+void PressOnly(std::initializer_list<int> codes);
+
+// Where a menu item stands and its colour: what the highlight changes.
+struct ItemLook {
+  int x;
+  int red, green, blue;
+  bool operator==(const ItemLook&) const = default;
+};
+void PrintTo(const ItemLook& look, std::ostream* os);
+std::vector<ItemLook> Looks(const ScreenText* items, int count);
 
 // The runner and the course as they stood when one frame of a run was presented.
 struct RunFrame {
@@ -92,6 +105,7 @@ class GameTest : public ::testing::Test {
 
   // The recorded calls made while one frame was prepared (after frame - 1 presents), as strings.
   std::vector<std::string> CallsOfFrame(int frame, const std::set<std::string>& ops = {});
+  std::vector<kit::RecordedCall> RecordedCallsOfFrame(int frame);
 
  private:
   kit::ScriptedBackend* kit_ = nullptr;

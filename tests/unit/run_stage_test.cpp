@@ -43,14 +43,6 @@ class RunTest : public GameTest {
     PlayMusicFile(StageMusicFile(kStage), 1);
     return RecordRun(std::move(eachFrame));
   }
-  // The calls made while run frame `frame` of a run that began after `before` presents was drawn.
-  std::vector<kit::RecordedCall> CallsOfRunFrame(int before, int frame) {
-    std::vector<kit::RecordedCall> out;
-    for (const auto& call : Kit().Calls()) {
-      if (call.frame == before + frame - 1) out.push_back(call);
-    }
-    return out;
-  }
 };
 
 TEST_F(RunTest, JumpAndGravity) {
@@ -240,7 +232,7 @@ TEST_F(RunTest, ANewRunResetsTheRunnerAndTheCourseButNotTheBackground) {
   EXPECT_EQ(coursePos[299][29].x, 14950);
 
   std::vector<std::string> drawn;
-  for (const auto& call : CallsOfRunFrame(before, 1)) {
+  for (const auto& call : RecordedCallsOfFrame(before + 1)) {
     if (call.op == "DrawImage" && call.args[2] == backImage) drawn.push_back(call.ToString());
     if (call.op == "DrawImageRotated" && call.args[4] == cageImage) {
       // The cage goes on turning where the last run left it.
@@ -279,7 +271,7 @@ TEST_F(RunTest, TheRunnerIsDrawnUnderTheBlocksWhileRunningAndOverThemWhileClosin
   ASSERT_EQ(frames.size(), static_cast<std::size_t>(kRunFrames + kClosingFrames));
   for (const RunFrame& f : frames) {
     std::vector<char> order;  // R for a runner or cage picture, B for a block
-    for (const auto& call : CallsOfRunFrame(0, f.frame)) {
+    for (const auto& call : RecordedCallsOfFrame(f.frame)) {
       if (call.op == "DrawImageRotated") order.push_back('R');
       if (call.op == "DrawImage" &&
           (call.args[2] == blockImage || call.args[2] == blockAnotherImage)) {
@@ -345,8 +337,7 @@ TEST_F(RunTest, ClosingTheWindowDuringARunEndsTheGameWithStatusZero) {
   EXPECT_EQ(Kit().FramesPresented(), runStart + 5);
 }
 
-// --- the runner's sprites
-// ---------------------------------------------------------------------------
+// --- the runner's sprites ------------------------------------------------------------------------
 
 class DrawRunnerTest : public GameTest {};
 

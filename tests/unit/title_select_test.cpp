@@ -17,28 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-// Sets the key counters as the frame loop would for a frame in which exactly `codes` went down.
-void PressOnly(std::initializer_list<int> codes) {
-  for (int& held : keyHeldFrames) held = 0;
-  for (int code : codes) keyHeldFrames[code] = 1;
-}
-
-struct ItemLook {
-  int x;
-  int red, green, blue;
-  bool operator==(const ItemLook&) const = default;
-};
-void PrintTo(const ItemLook& look, std::ostream* os) {
-  *os << "x " << look.x << " colour " << look.red << "," << look.green << "," << look.blue;
-}
-
-std::vector<ItemLook> StageSelectLooks() {
-  std::vector<ItemLook> looks;
-  for (const ScreenText& item : stageSelectItems) {
-    looks.push_back({item.x, item.red, item.green, item.blue});
-  }
-  return looks;
-}
+std::vector<ItemLook> StageSelectLooks() { return Looks(stageSelectItems, kStageSelectItemCount); }
 
 // The five highlight states of the stage select, by cursor.
 ItemLook Blue(int x) { return {x, 0, 0, 255}; }
