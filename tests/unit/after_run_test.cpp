@@ -305,6 +305,9 @@ TEST_F(AfterRunTest, WinningARetryLeadsToStageClearAndEnterThereToTheTitle) {
   });
   ASSERT_NE(clearFrame, 0) << "the retry with Space held did not clear the stage";
   EXPECT_EQ(Visits(), 1);
+  EXPECT_THAT(CallsOfFrame(clearFrame, {"DrawTextWithFont", "DrawText", "DrawImageStretched"}),
+              ElementsAre(::testing::StartsWith("DrawTextWithFont(\"STAGE CLEAR\""),
+                          ::testing::StartsWith("DrawTextWithFont(\"PUSH ENTER\"")));
   EXPECT_EQ(liveOnClear, 6);  // the run's pictures only: the stage clear has none of its own
   EXPECT_EQ(musicOnClear, "");
   EXPECT_EQ(currentScene, SceneTitle);

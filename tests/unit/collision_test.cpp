@@ -91,7 +91,7 @@ TEST_F(CollisionTest, OneBlockClassifiedByTheRunnersCentreAndFoot) {
   }
 }
 
-TEST_F(CollisionTest, BlocksAheadAndTheirNeighbours) {
+TEST_F(CollisionTest, NeighboursAndSeveralCellsInOneCall) {
   struct Case {
     const char* name;
     CourseBuilder course;
@@ -120,6 +120,11 @@ TEST_F(CollisionTest, BlocksAheadAndTheirNeighbours) {
        {134, 435, 7},
        {124, 435, 7},
        1},
+      {"the sensor points stay those of the call's start: landed, then held under",
+       CourseBuilder().Cell(3, 0).Cell(3, 1),  // fallen 24 pixels into the lower block
+       {150, 459, 25},
+       {150, 495, 0},
+       0},
       {"after a landing the next column is left to the step rule",
        CourseBuilder().Cell(3, 0).Cell(4, 1),  // row 6 would lift the runner onto (4, 1)
        {190, 436, 1},
@@ -164,6 +169,10 @@ TEST_F(CollisionTest, TheStepRuleOnTheColumnAfterTheLanding) {
        CourseBuilder(floor).Cell(4, 1).Cell(4, 2, '\n'),
        {150, 436, 1},
        {145, 435, 0}},
+      {"held under a block after the landing: too low for the step",
+       CourseBuilder(floor).Cell(3, 2).Cell(4, 1),
+       {150, 436, 1},
+       {150, 480, 0}},
       {"a top-row step has nothing above it",
        CourseBuilder().Cell(3, 28).Cell(4, 29).Cell(5, 0),  // (5, 0) is not above (4, 29)
        {150, 16, 1},

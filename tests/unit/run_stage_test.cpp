@@ -179,11 +179,16 @@ TEST_F(RunTest, TheClosingPhaseRollsTheRunnerOnFor167FramesThenClears) {
   struct Case {
     const char* name;
     CourseBuilder course;
+    std::vector<std::pair<int, int>> space;
     bool fallsOff;
   };
   const Case cases[] = {
-      {"on a floor", CourseBuilder().Floor(1), false},
-      {"off the end of the floor", CourseBuilder().Floor(1, 0, 289), true},
+      {"on a floor", CourseBuilder().Floor(1), {}, false},
+      {"on a floor with Space held: no more jumps",
+       CourseBuilder().Floor(1),
+       {{kRunFrames + 1, kRunFrames + kClosingFrames}},
+       false},
+      {"off the end of the floor", CourseBuilder().Floor(1, 0, 289), {}, true},
   };
   std::vector<int> advance = {5};
   for (int step : {4, 3, 2, 1, 0}) advance.insert(advance.end(), step == 2 ? 34 : 33, step);
@@ -191,7 +196,7 @@ TEST_F(RunTest, TheClosingPhaseRollsTheRunnerOnFor167FramesThenClears) {
     SCOPED_TRACE(c.name);
     Restart();
     Kit().SetRecording(false);
-    const auto frames = Run(c.course);
+    const auto frames = Run(c.course, c.space);
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(kRunFrames + kClosingFrames));
     for (int i = 0; i < kRunFrames; ++i) ASSERT_EQ(frames[i].phase, RunPhaseRunning) << i + 1;
     std::vector<int> moved;
@@ -202,10 +207,24 @@ TEST_F(RunTest, TheClosingPhaseRollsTheRunnerOnFor167FramesThenClears) {
     EXPECT_THAT(moved, ElementsAreArray(advance));
     EXPECT_EQ(frames.back().runner.x, 150 + 337);
     EXPECT_EQ(frames.back().firstColumn, kLastFirstColumn);
-    EXPECT_EQ(frames.back().runner.y >= 580, c.fallsOff);
     EXPECT_LT(runner.closingSpeed, 0.0);
     EXPECT_EQ(nextScene, SceneStageClear);
     EXPECT_EQ(Kit().Music(), "");
+
+    // Gravity alone, without limit: after the last landing the fall speeds up by 1 every frame.
+    int lastLanding = kRunFrames - 1;
+    for (int i = kRunFrames; i < kRunFrames + kClosingFrames; ++i) {
+      if (frames[i].landed == 0) lastLanding = i;
+    }
+    EXPECT_EQ(lastLanding == kRunFrames + kClosingFrames - 1, !c.fallsOff);
+    for (int i = lastLanding + 1, speed = 1; i < kRunFrames + kClosingFrames; ++i, ++speed) {
+      ASSERT_EQ(frames[i].runner.speedY, speed) << "frame " << i + 1;
+      ASSERT_EQ(frames[i].runner.y - frames[i - 1].runner.y, speed) << "frame " << i + 1;
+    }
+    EXPECT_EQ(frames.back().runner.y >= 580, c.fallsOff);
+    if (!c.fallsOff) {
+      EXPECT_EQ(frames.back().runner.y, 435);
+    }
   }
 }
 
@@ -289,6 +308,25 @@ TEST_F(RunTest, TheRunnerIsDrawnUnderTheBlocksWhileRunningAndOverThemWhileClosin
     }
     ASSERT_EQ(std::count(order.begin(), order.end(), 'R'), 2) << "frame " << f.frame;
   }
+}
+
+TEST_F(RunTest, MessagesArePumpedBeforeTheFirstFrameAfterEachFrameAndBeforeClosing) {
+  const auto frames = Run(CourseBuilder().Floor(1));
+  ASSERT_EQ(frames.size(), static_cast<std::size_t>(kRunFrames + kClosingFrames));
+  auto ops = [&](int frame) {
+    std::vector<std::string> out;
+    for (const auto& call : RecordedCallsOfFrame(frame)) out.push_back(call.op);
+    out.resize(std::min<std::size_t>(out.size(), 3));
+    return out;
+  };
+  // Frame 1 begins after the six pictures are loaded (with the test's own stage music first).
+  const auto first = CallsOfFrame(1, {"PumpMessages", "ClearScreen", "LoadImage"});
+  ASSERT_GE(first.size(), 8u);
+  EXPECT_THAT(std::vector<std::string>(first.begin() + 6, first.begin() + 8),
+              ElementsAre(Call("PumpMessages", {}), Call("ClearScreen", {})));
+  EXPECT_THAT(ops(2), ElementsAre("PumpMessages", "ClearScreen", "DrawImage"));
+  EXPECT_THAT(ops(kRunFrames + 1), ElementsAre("PumpMessages", "PumpMessages", "ClearScreen"));
+  EXPECT_THAT(ops(kRunFrames + 2), ElementsAre("PumpMessages", "ClearScreen", "DrawImage"));
 }
 
 TEST_F(RunTest, ClosingTheWindowEndsTheRunAtOnceAndLeavesTheSceneAlone) {
