@@ -5,14 +5,14 @@
 
 constexpr int kCourseColumns = 300;
 constexpr int kCellsPerColumn = 30;
-constexpr int kColumnPitch = 50;      // pixels between neighbouring columns
-constexpr int kCellPitch = 15;        // pixels between neighbouring cells of a column
-constexpr int kBottomCellY = 465;     // y of cell 0, whose row ends at the bottom of the screen
-constexpr int kScrollStep = 5;        // pixels the course moves per scrolling call
-constexpr int kColumnLeftX = -50;     // a column leaves once its x is this or less
-constexpr int kEnteringColumnX = 700; // x given to a column as it enters at the right
-constexpr int kScrolledColumns = 15;  // columns moved and drawn per scrolling call
-constexpr int kDrawOnlyColumns = 14;  // columns drawn per draw-only call
+constexpr int kColumnPitch = 50;       // pixels between neighbouring columns
+constexpr int kCellPitch = 15;         // pixels between neighbouring cells of a column
+constexpr int kBottomCellY = 465;      // y of cell 0, whose row ends at the bottom of the screen
+constexpr int kScrollStep = 5;         // pixels the course moves per scrolling call
+constexpr int kColumnLeftX = -50;      // a column leaves once its x is this or less
+constexpr int kEnteringColumnX = 700;  // x given to a column as it enters at the right
+constexpr int kScrolledColumns = 15;   // columns moved and drawn per scrolling call
+constexpr int kDrawOnlyColumns = 14;   // columns drawn per draw-only call
 constexpr int kLastFirstColumn = kCourseColumns - kScrolledColumns;  // 285: the end of the course
 
 constexpr int kBlockCode = 1;

@@ -4,8 +4,9 @@
 
 namespace kit {
 
-int FileTable::Open(std::string_view cp932Path) {
-  auto path = ResolveGamePath(cp932Path);
+int FileTable::Open(std::string_view cp932Path) { return OpenPath(ResolveGamePath(cp932Path)); }
+
+int FileTable::OpenPath(const std::filesystem::path& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     std::fprintf(stderr, "kit: cannot open %s\n", path.c_str());

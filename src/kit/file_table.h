@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -12,6 +13,8 @@ class FileTable {
  public:
   // A non-zero handle, or 0 when the file cannot be opened (one line on stderr).
   int Open(std::string_view cp932Path);
+  // The same for a path on this machine, as tools are given one.
+  int OpenPath(const std::filesystem::path& path);
   // The next byte as a signed 8-bit value; -1 at the end and on every later call; 0 for an
   // unknown handle.
   int ReadChar(int handle);

@@ -42,8 +42,8 @@ class ForwardingBackend : public Backend {
     return inner_->CreateFontToHandle(face, size, thickness, fontType, charSet, edgeSize, italic,
                                       handle);
   }
-  int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font,
-                       KitColor edgeColor, int vertical) override {
+  int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font, KitColor edgeColor,
+                       int vertical) override {
     return inner_->DrawTextWithFont(x, y, text, color, font, edgeColor, vertical);
   }
   int PlayMusicFile(const char* path, int playType) override {

@@ -63,8 +63,8 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType, 
   return CurrentBackend().CreateFontToHandle(face, size, thickness, fontType, charSet, edgeSize,
                                              italic, handle);
 }
-int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font,
-                     KitColor edgeColor, int vertical) {
+int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font, KitColor edgeColor,
+                     int vertical) {
   return CurrentBackend().DrawTextWithFont(x, y, text, color, font, edgeColor, vertical);
 }
 

@@ -38,8 +38,8 @@ KitColor MakeColor(int red, int green, int blue);
 int DrawText(int x, int y, const char* text, KitColor color, KitColor edgeColor = 0);
 int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
                        int edgeSize, int italic, int handle);
-int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font,
-                     KitColor edgeColor, int vertical);
+int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font, KitColor edgeColor,
+                     int vertical);
 
 // Music: play type 0 waits for the end, 1 plays once in the background, 3 repeats.
 int PlayMusicFile(const char* path, int playType);
@@ -47,5 +47,6 @@ int StopMusicFile();
 
 // Files: OpenReadFile gives 0 when the file cannot be opened.
 int OpenReadFile(const char* path, int mode);
-int ReadFileChar(int file);  // next byte as a signed 8-bit value; -1 at the end; 0 for an unknown handle
+int ReadFileChar(
+    int file);  // next byte as a signed 8-bit value; -1 at the end; 0 for an unknown handle
 int CloseReadFile(int file);

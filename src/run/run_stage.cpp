@@ -25,9 +25,8 @@ constexpr int kLostLeftX = -10;
 
 int* const kRunImages[] = {&backImage,         &cageImage,    &blockImage,
                            &blockAnotherImage, &runnerImage1, &runnerImage2};
-const char* const kRunImageFiles[] = {"画像/back.jpg",         "画像/cage.png",
-                                      "画像/block.jpg",        "画像/blockAnother.png",
-                                      "画像/hamu1.png",        "画像/hamu2.png"};
+const char* const kRunImageFiles[] = {"画像/back.jpg",         "画像/cage.png",  "画像/block.jpg",
+                                      "画像/blockAnother.png", "画像/hamu1.png", "画像/hamu2.png"};
 
 // The previous run's pictures are released first, so retries never pile up handles.
 void LoadRunImages() {

@@ -27,7 +27,7 @@ void DrawMenuPictures(int backImage, int titlePicture) {
 }  // namespace
 
 ScreenText stageSelectItems[kStageSelectItemCount] = {
-    {130, 350, "ステージ1", 0, 0, 255},  {150, 400, "ステージ2", 10, 100, 255},
+    {130, 350, "ステージ1", 0, 0, 255},    {150, 400, "ステージ2", 10, 100, 255},
     {350, 350, "ステージ3", 10, 100, 255}, {350, 400, "ステージ4", 10, 100, 255},
     {280, 450, "戻る", 10, 100, 255},
 };

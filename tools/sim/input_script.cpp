@@ -36,10 +36,9 @@ std::optional<InputScript> ParseInputScript(std::istream& in, std::string& error
     if (line.empty()) continue;
     int from = 0, to = 0;
     auto dash = line.find('-');
-    bool ok = dash == std::string::npos
-                  ? ParseNumber(line, from) && ParseNumber(line, to)
-                  : ParseNumber(Trim(line.substr(0, dash)), from) &&
-                        ParseNumber(Trim(line.substr(dash + 1)), to);
+    bool ok = dash == std::string::npos ? ParseNumber(line, from) && ParseNumber(line, to)
+                                        : ParseNumber(Trim(line.substr(0, dash)), from) &&
+                                              ParseNumber(Trim(line.substr(dash + 1)), to);
     if (!ok || from < 1 || to < from || to - from > 1000000) {
       error = "line " + std::to_string(lineNumber) + ": expected N or A-B, got \"" + line + "\"";
       return std::nullopt;

@@ -45,6 +45,9 @@ class ScriptedBackend : public Backend {
   // Recording costs time and memory; tools that only need the game's logic turn it off.
   void SetRecording(bool on) { recording_ = on; }
 
+  // Opens a file by a path on this machine; the handle reads through ReadFileChar like any other.
+  int OpenPath(const std::filesystem::path& path) { return files_.OpenPath(path); }
+
   const std::vector<RecordedCall>& Calls() const { return calls_; }
   // The calls whose op is one of `ops`, as strings (see RecordedCall::ToString).
   std::vector<std::string> CallStrings(const std::set<std::string>& ops = {}) const;
@@ -73,8 +76,8 @@ class ScriptedBackend : public Backend {
   int DrawText(int x, int y, const char* text, KitColor color, KitColor edgeColor) override;
   int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
                          int edgeSize, int italic, int handle) override;
-  int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font,
-                       KitColor edgeColor, int vertical) override;
+  int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font, KitColor edgeColor,
+                       int vertical) override;
   int PlayMusicFile(const char* path, int playType) override;
   int StopMusicFile() override;
   int OpenReadFile(const char* path, int mode) override;

@@ -21,7 +21,8 @@ class MusicPlayer {
   int Play(const std::filesystem::path& file, int playType, const std::function<bool()>& pump);
   // Stops and frees the current music; nothing when there is none.
   int Stop();
-  // Stops everything and closes the audio device.
+  // Stops everything and closes the audio device; call it before SDL_Quit. A later Play opens
+  // the device again.
   void Shutdown();
 
  private:

@@ -23,10 +23,15 @@ class SdlBackend : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // The last presented 640 x 480 frame, or nullptr before the first PresentFrame.
+  // The last presented 640 x 480 frame, or nullptr before the first PresentFrame. It outlives
+  // KitEnd. Headless every frame is kept; with a window only after KeepLastFrame(true), because
+  // each copy reads the frame back from the renderer.
   const SDL_Surface* LastFrame() const;
+  void KeepLastFrame(bool keep);
   // Writes the last presented frame as PNG; false (and one line on stderr) on failure.
   bool SaveLastFrame(const std::filesystem::path& png) const;
+  // How many picture files have been decoded (a reload of a picture in memory costs none).
+  int DecodedPictureCount() const;
 
   int ChangeWindowMode(int windowed) override;
   int Init() override;
@@ -46,8 +51,8 @@ class SdlBackend : public Backend {
   int DrawText(int x, int y, const char* text, KitColor color, KitColor edgeColor) override;
   int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
                          int edgeSize, int italic, int handle) override;
-  int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font,
-                       KitColor edgeColor, int vertical) override;
+  int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font, KitColor edgeColor,
+                       int vertical) override;
   int PlayMusicFile(const char* path, int playType) override;
   int StopMusicFile() override;
   int OpenReadFile(const char* path, int mode) override;

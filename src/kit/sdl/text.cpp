@@ -1,17 +1,262 @@
-// Placeholder until text lands: no font can be made.
 #include "kit/sdl/text.h"
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <list>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "kit/cp932.h"
+#include "kit/data_path.h"
+#include "kit/sdl/font_resolver.h"
+#include "kit/sdl/warn_once.h"
+
 namespace kit::sdl {
-class Font {};
-struct TextRenderer::Impl {};
-TextRenderer::TextRenderer() = default;
+namespace {
+
+// "ＭＳ ゴシック" in CP932, the face the game's plain texts are drawn in.
+constexpr std::string_view kDefaultFace = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";
+constexpr int kDefaultSize = 16;
+constexpr int kDefaultThickness = 6;
+constexpr int kLargestSize = 512;
+// Enough for every string of a few screens; the game draws a dozen per frame.
+constexpr std::size_t kCachedStrings = 256;
+
+// SDL_ttf counts its users; every open font holds a share so fonts handed to the game may
+// outlive the renderer without touching a shut-down library.
+class TtfSession {
+ public:
+  static std::shared_ptr<TtfSession> Start(WarnOnce& warn) {
+    if (TTF_Init() != 0) {
+      warn(std::string("SDL_ttf cannot start, so no text is drawn: ") + TTF_GetError());
+      return nullptr;
+    }
+    return std::shared_ptr<TtfSession>(new TtfSession);
+  }
+  ~TtfSession() { TTF_Quit(); }
+  TtfSession(const TtfSession&) = delete;
+  TtfSession& operator=(const TtfSession&) = delete;
+
+ private:
+  TtfSession() = default;
+};
+
+class TtfFont {
+ public:
+  TtfFont(std::shared_ptr<TtfSession> session, TTF_Font* font)
+      : session_(std::move(session)), font_(font) {}
+  ~TtfFont() { TTF_CloseFont(font_); }
+  TtfFont(const TtfFont&) = delete;
+  TtfFont& operator=(const TtfFont&) = delete;
+  TTF_Font* get() const { return font_; }
+
+ private:
+  std::shared_ptr<TtfSession> session_;
+  TTF_Font* font_;
+};
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// TTF_OpenFont's size is the em size, but the game's size is the height of a line of text:
+// pick the point size whose line height comes closest.
+void FitLineHeight(TTF_Font* font, int target) {
+  const int opened = TTF_FontHeight(font);
+  if (opened <= 0 || opened == target) return;
+  int best = target;
+  int bestError = std::abs(opened - target);
+  const int guess = static_cast<int>(std::lround(double(target) * target / opened));
+  for (int points : {guess - 1, guess, guess + 1}) {
+    if (points < 1 || TTF_SetFontSize(font, points) != 0) continue;
+    const int error = std::abs(TTF_FontHeight(font) - target);
+    if (error < bestError) {
+      best = points;
+      bestError = error;
+    }
+  }
+  TTF_SetFontSize(font, best);
+}
+
+}  // namespace
+
+class Font {
+ public:
+  Font(std::shared_ptr<TtfFont> ttf, FontDescription description, std::uint64_t id)
+      : ttf(std::move(ttf)), description(std::move(description)), id(id) {}
+  const std::shared_ptr<TtfFont> ttf;
+  const FontDescription description;
+  const std::uint64_t id;  // names the font in the string cache; never reused
+};
+
+struct TextRenderer::Impl {
+  // A request as the game makes it; the same request in the next frame finds the same font.
+  using FontKey =
+      std::tuple<std::string, int, int, bool, bool>;  // face, size, thickness, aa, italic
+  // An opened file at a size and style, shared by every face name that resolves to it.
+  using FileKey = std::tuple<std::string, int, int, int>;  // file, index, line height, style
+
+  struct TextKey {
+    std::uint64_t font;
+    KitColor color;
+    std::string text;
+    bool operator==(const TextKey&) const = default;
+  };
+  struct TextKeyHash {
+    std::size_t operator()(const TextKey& key) const {
+      return std::hash<std::string>()(key.text) ^ (key.font * 0x9E3779B97F4A7C15ull) ^
+             (std::size_t(key.color) << 1);
+    }
+  };
+  struct RenderedText {
+    TextKey key;
+    TexturePtr texture;
+    int width;
+    int height;
+  };
+
+  WarnOnce warn;
+  std::shared_ptr<TtfSession> ttf = TtfSession::Start(warn);
+  std::unique_ptr<FontResolver> resolver;  // made on first use: a game without text never pays
+  std::map<FontKey, std::shared_ptr<const Font>> fonts;  // nullptr remembers a face that failed
+  std::map<FileKey, std::shared_ptr<TtfFont>> files;
+  std::list<RenderedText> recentTexts;  // most recently drawn first
+  std::unordered_map<TextKey, std::list<RenderedText>::iterator, TextKeyHash> textIndex;
+  SDL_Renderer* textureOwner = nullptr;
+  Counters counters;
+  std::uint64_t nextFontId = 1;
+
+  std::shared_ptr<TtfFont> OpenFile(const ResolvedFace& face, int lineHeight) {
+    int style = TTF_STYLE_NORMAL;
+    if (face.syntheticBold) style |= TTF_STYLE_BOLD;
+    if (face.syntheticItalic) style |= TTF_STYLE_ITALIC;
+    FileKey key{face.file, face.index, lineHeight, style};
+    if (auto found = files.find(key); found != files.end()) return found->second;
+    ++counters.fontFilesOpened;
+    TTF_Font* opened = TTF_OpenFontIndex(face.file.c_str(), lineHeight, face.index);
+    if (opened == nullptr) {
+      warn("cannot open font " + face.file + ": " + TTF_GetError());
+      return nullptr;
+    }
+    auto font = std::make_shared<TtfFont>(ttf, opened);
+    FitLineHeight(opened, lineHeight);
+    TTF_SetFontStyle(opened, style);
+    files.emplace(std::move(key), font);
+    return font;
+  }
+
+  std::shared_ptr<const Font> MakeFont(std::string_view cp932Face, int size, int thickness,
+                                       bool antialiased, bool italic) {
+    if (!resolver) resolver = std::make_unique<FontResolver>(DataDirectory() / "fonts.conf", warn);
+    const FaceRequest request{Cp932ToUtf8(cp932Face), size, thickness, italic};
+    ++counters.faceLookups;
+    std::vector<ResolvedFace> faces = resolver->Resolve(request, false);
+    std::shared_ptr<TtfFont> opened = faces.empty() ? nullptr : OpenFile(faces.front(), size);
+    if (!opened) {
+      // The best match is unusable: take the first of fontconfig's fallbacks that opens.
+      faces = resolver->Resolve(request, true);
+      auto usable = std::find_if(faces.begin(), faces.end(), [&](const ResolvedFace& face) {
+        return (opened = OpenFile(face, size)) != nullptr;
+      });
+      faces.erase(faces.begin(), usable);
+    }
+    if (!opened) {
+      warn("no font can be opened for the face \"" + request.face + "\"");
+      return nullptr;
+    }
+    FontDescription description{faces.front().family, faces.front().file,
+                                TTF_FontHeight(opened->get()), antialiased};
+    return std::make_shared<const Font>(std::move(opened), std::move(description), nextFontId++);
+  }
+
+  const RenderedText* Render(const Font& font, std::string_view cp932Text, KitColor color) {
+    TextKey key{font.id, color & 0xFFFFFF, std::string(cp932Text)};
+    if (auto found = textIndex.find(key); found != textIndex.end()) {
+      recentTexts.splice(recentTexts.begin(), recentTexts, found->second);
+      return &recentTexts.front();
+    }
+    ++counters.stringsRendered;
+    const std::string utf8 = Cp932ToUtf8(cp932Text);
+    const SDL_Color ink{Uint8(key.color >> 16), Uint8(key.color >> 8), Uint8(key.color), 255};
+    // Blended gives grey-level edges; Solid gives the exact colour only, as the game's plain
+    // texts and its non-antialiased fonts are drawn.
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        font.description.antialiased ? TTF_RenderUTF8_Blended(font.ttf->get(), utf8.c_str(), ink)
+                                     : TTF_RenderUTF8_Solid(font.ttf->get(), utf8.c_str(), ink));
+    if (!surface) {
+      warn(std::string("cannot render text: ") + TTF_GetError());
+      return nullptr;
+    }
+    TexturePtr texture(SDL_CreateTextureFromSurface(textureOwner, surface.get()));
+    if (!texture) {
+      warn(std::string("cannot make a texture for text: ") + SDL_GetError());
+      return nullptr;
+    }
+    recentTexts.push_front({key, std::move(texture), surface->w, surface->h});
+    textIndex.emplace(std::move(key), recentTexts.begin());
+    if (recentTexts.size() > kCachedStrings) {
+      textIndex.erase(recentTexts.back().key);
+      recentTexts.pop_back();
+    }
+    return &recentTexts.front();
+  }
+
+  void DropTextures() {
+    textIndex.clear();
+    recentTexts.clear();
+    textureOwner = nullptr;
+  }
+};
+
+TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
+
 TextRenderer::~TextRenderer() = default;
-std::shared_ptr<const Font> TextRenderer::OpenFont(std::string_view, int, int, int, int, int) {
-  return nullptr;
+
+std::shared_ptr<const Font> TextRenderer::OpenFont(std::string_view cp932Face, int size,
+                                                   int thickness, int fontType, int /*edgeSize*/,
+                                                   int italic) {
+  // Outline edges are not drawn: the game asks only for fonts without one.
+  if (!impl_->ttf) return nullptr;
+  size = size <= 0 ? kDefaultSize : std::min(size, kLargestSize);
+  thickness = thickness < 0 ? kDefaultThickness : thickness;
+  const bool antialiased = fontType >= 0 && (fontType & 2) != 0;
+  Impl::FontKey key{std::string(cp932Face), size, thickness, antialiased, italic != 0};
+  if (auto found = impl_->fonts.find(key); found != impl_->fonts.end()) return found->second;
+  auto font = impl_->MakeFont(cp932Face, size, thickness, antialiased, italic != 0);
+  impl_->fonts.emplace(std::move(key), font);
+  return font;
 }
-std::shared_ptr<const Font> TextRenderer::DefaultFont() { return nullptr; }
-int TextRenderer::Draw(SDL_Renderer*, const Font&, int, int, std::string_view, KitColor) {
-  return -1;
+
+std::shared_ptr<const Font> TextRenderer::DefaultFont() {
+  return OpenFont(kDefaultFace, kDefaultSize, kDefaultThickness, 0, -1, 0);
 }
-void TextRenderer::DropTextures() {}
+
+int TextRenderer::Draw(SDL_Renderer* renderer, const Font& font, int x, int y,
+                       std::string_view cp932Text, KitColor color) {
+  if (renderer == nullptr) return -1;
+  if (renderer != impl_->textureOwner) {
+    impl_->DropTextures();
+    impl_->textureOwner = renderer;
+  }
+  if (cp932Text.empty()) return 0;
+  const Impl::RenderedText* text = impl_->Render(font, cp932Text, color);
+  if (text == nullptr) return -1;
+  const SDL_Rect where{x, y, text->width, text->height};
+  return SDL_RenderCopy(renderer, text->texture.get(), nullptr, &where) == 0 ? 0 : -1;
+}
+
+void TextRenderer::DropTextures() { impl_->DropTextures(); }
+
+const FontDescription& TextRenderer::Describe(const Font& font) { return font.description; }
+
+TextRenderer::Counters TextRenderer::counters() const { return impl_->counters; }
+
 }  // namespace kit::sdl

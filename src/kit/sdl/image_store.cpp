@@ -1,0 +1,52 @@
+#include "kit/sdl/image_store.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kit::sdl {
+
+std::shared_ptr<Picture> ImageStore::Load(const std::filesystem::path& file) {
+  const std::filesystem::path key = file.lexically_normal();
+  if (auto it = loaded_.find(key); it != loaded_.end()) {
+    if (std::shared_ptr<Picture> picture = it->second.lock()) {
+      std::erase(kept_, picture);
+      return picture;
+    }
+  }
+  std::string error;
+  std::shared_ptr<Picture> picture = Picture::Decode(file, error);
+  if (!picture) {
+    if (reported_.insert(key).second) {
+      std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file.c_str(), error.c_str());
+    }
+    return nullptr;
+  }
+  ++decoded_;
+  std::erase_if(loaded_, [](const auto& entry) { return entry.second.expired(); });
+  loaded_[key] = picture;
+  return picture;
+}
+
+void ImageStore::Release(std::shared_ptr<Picture> picture) {
+  // Only the last holder's release makes a picture unused; others still hold it.
+  if (picture && picture.use_count() == 1) Keep(std::move(picture));
+}
+
+void ImageStore::Keep(std::shared_ptr<Picture> picture) {
+  kept_.push_front(std::move(picture));
+  std::size_t bytes = 0;
+  std::size_t count = 0;
+  auto it = kept_.begin();
+  for (; it != kept_.end(); ++it) {
+    bytes += (*it)->Bytes();
+    if (++count > kKeptPictures || (count > 1 && bytes > kKeptBytes)) break;
+  }
+  kept_.erase(it, kept_.end());
+}
+
+void ImageStore::Clear() {
+  kept_.clear();
+  loaded_.clear();
+}
+
+}  // namespace kit::sdl

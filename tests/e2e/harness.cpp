@@ -1,0 +1,113 @@
+#include "harness.h"
+
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "sim/input_script.h"
+
+namespace e2e {
+
+namespace {
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+ProcessResult RunCommand(const std::vector<std::string>& command) {
+  fs::path scratch = ScratchDir("run");
+  std::string line;
+  for (const auto& arg : command) line += Quote(arg) + " ";
+  line += "</dev/null >" + Quote(scratch / "out") + " 2>" + Quote(scratch / "err");
+  int raw = std::system(line.c_str());
+
+  ProcessResult result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::istringstream out(ReadAll(scratch / "out"));
+  for (std::string l; std::getline(out, l);) result.lines.push_back(l);
+  result.errors = ReadAll(scratch / "err");
+  return result;
+}
+
+ProcessResult Play(const std::string& keysScript, const std::vector<std::string>& args) {
+  fs::path script = ScratchDir("keys") / "keys.txt";
+  std::ofstream(script) << keysScript;
+  std::vector<std::string> command = {CAGE_SIM, "play", script.string()};
+  command.insert(command.end(), args.begin(), args.end());
+  return RunCommand(command);
+}
+
+std::set<int> SolvedSpaceFrames(const fs::path& stageFile) {
+  ProcessResult solved = RunCommand({CAGE_SIM, "solve", stageFile.string()});
+  if (solved.status != 0) return {};
+  std::string text;
+  for (const auto& l : solved.lines) text += l + "\n";
+  std::istringstream in(text);
+  std::string error;
+  auto script = sim::ParseInputScript(in, error);
+  return script ? script->spaceFrames : std::set<int>{};
+}
+
+std::string TraceEndWithoutInput(const fs::path& stageFile) {
+  ProcessResult trace = RunCommand({CAGE_SIM, "trace", stageFile.string()});
+  return trace.lines.empty() ? "" : trace.lines.back();
+}
+
+fs::path DataDir() {
+  const char* other = std::getenv("CAGE_E2E_DATA");  // to try data that is not yet shipped
+  return other ? other : CAGE_DATA_DIR;
+}
+
+fs::path StageFile(int stage) {
+  return DataDir() / "ステージ" / ("Stage" + std::to_string(stage) + ".txt");
+}
+
+fs::path ScratchDir(const std::string& name) {
+  static int counter = 0;
+  fs::path dir = fs::temp_directory_path() / ("cagerunner-e2e-" + std::to_string(getpid()) + "-" +
+                                              name + "-" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+Surface LoadPicture(const fs::path& file) {
+  Surface loaded(IMG_Load(file.c_str()));
+  if (!loaded) return nullptr;
+  return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+Rgb PixelAt(const SDL_Surface* s, int x, int y) {
+  const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+  Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+  return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+int CountNear(const SDL_Surface* s, SDL_Rect area, Rgb colour, int tolerance) {
+  int count = 0;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x)
+      count += Near(PixelAt(s, x, y), colour, tolerance);
+  }
+  return count;
+}
+
+}  // namespace e2e

@@ -1,0 +1,54 @@
+// Runs cagerunner-sim as a player's stand-in and reads its screenshots.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+  std::vector<std::string> lines;  // stdout, one entry per line
+  std::string errors;              // stderr
+  int status = -1;                 // exit status, or -1 when killed by a signal
+};
+
+// Runs a command (arguments are quoted here) and collects its output.
+ProcessResult RunCommand(const std::vector<std::string>& command);
+
+// `cagerunner-sim play` with this keys script and these further arguments.
+ProcessResult Play(const std::string& keysScript, const std::vector<std::string>& args = {});
+
+// The run frames in which `cagerunner-sim solve` holds Space for this stage file.
+std::set<int> SolvedSpaceFrames(const fs::path& stageFile);
+// The last line of `cagerunner-sim trace` without input: "end,clear,N" or "end,gameover,N".
+std::string TraceEndWithoutInput(const fs::path& stageFile);
+
+fs::path DataDir();
+fs::path StageFile(int stage);
+// A fresh, empty folder for this test's files.
+fs::path ScratchDir(const std::string& name);
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A picture as 32-bit ARGB, or null.
+Surface LoadPicture(const fs::path& file);
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelAt(const SDL_Surface* s, int x, int y);
+bool Near(Rgb a, Rgb b, int tolerance);
+// How many pixels of the rectangle are within `tolerance` of `colour`.
+int CountNear(const SDL_Surface* s, SDL_Rect area, Rgb colour, int tolerance);
+
+}  // namespace e2e

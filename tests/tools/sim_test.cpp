@@ -1,0 +1,146 @@
+// cagerunner-sim's commands on small courses made here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "sim/check.h"
+#include "sim/input_script.h"
+#include "sim/run_driver.h"
+#include "sim/solve.h"
+#include "sim/trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A course from the height of its ground per column (0 = a pit), as stage-file text.
+std::string Course(const std::function<int(int column)>& groundHeight) {
+  std::string text;
+  for (int column = 0; column < 300; ++column) {
+    int h = groundHeight(column);
+    text += std::string(h, '1') + std::string(30 - h, '0');
+  }
+  return text;
+}
+
+fs::path WriteStage(const std::string& name, const std::string& text) {
+  fs::path path = fs::temp_directory_path() / ("cagerunner-sim-test-" + name);
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+std::string TraceOf(const std::string& course, const std::string& script = "") {
+  sim::InstallQuietScriptedKit();
+  std::string error;
+  EXPECT_TRUE(sim::LoadCourse(WriteStage("trace.txt", course), error)) << error;
+  std::istringstream in(script);
+  auto input = sim::ParseInputScript(in, error);
+  EXPECT_TRUE(input) << error;
+  std::ostringstream out;
+  sim::WriteTrace(*input, out);
+  return out.str();
+}
+
+std::string LastLine(const std::string& text) {
+  auto end = text.find_last_not_of('\n');
+  return text.substr(text.rfind('\n', end) + 1, end - text.rfind('\n', end));
+}
+
+std::string Line(const std::string& text, int index) {
+  std::istringstream in(text);
+  std::string line;
+  for (int i = 0; i <= index; ++i) std::getline(in, line);
+  return line;
+}
+
+sim::SolveResult SolveOf(const std::string& course) {
+  sim::InstallQuietScriptedKit();
+  std::string error;
+  EXPECT_TRUE(sim::LoadCourse(WriteStage("solve.txt", course), error)) << error;
+  return sim::SolveCourse();
+}
+
+TEST(Trace, AllFloorWithoutInputClearsAfter2999Frames) {
+  std::string trace = TraceOf(Course([](int) { return 1; }));
+  EXPECT_EQ(Line(trace, 0), "frame,phase,x,y,speedY,firstColumn,landed,closingSpeed");
+  EXPECT_EQ(Line(trace, 1), "1,run,150,435,0,0,0,5.00");
+  EXPECT_EQ(Line(trace, 2832), "2832,run,150,435,0,285,0,5.00");
+  EXPECT_EQ(Line(trace, 2833), "2833,closing,155,435,0,285,0,4.97");
+  EXPECT_EQ(Line(trace, 2999), "2999,closing,487,435,0,285,0,-0.01");
+  EXPECT_EQ(LastLine(trace), "end,clear,2999");
+}
+
+TEST(Trace, EmptyCourseEndsInGameOver) {
+  std::string trace = TraceOf(std::string(9000, '0'));
+  EXPECT_EQ(LastLine(trace), "end,gameover,17");
+}
+
+TEST(Trace, SpaceFramesOfTheScriptJump) {
+  std::string trace = TraceOf(Course([](int) { return 1; }), "# jump at once\n1\n");
+  EXPECT_EQ(Line(trace, 1), "1,run,150,416,-19,0,1,5.00");
+}
+
+TEST(Solve, ClearsFloorsPitsAndSteps) {
+  auto course = Course([](int c) {
+    if (c < 10) return 1;
+    if (c % 20 < 3) return 0;    // pits three columns wide
+    if (c % 20 >= 10) return 2;  // one-cell steps up and back down
+    return 1;
+  });
+  sim::SolveResult result = SolveOf(course);
+  ASSERT_TRUE(result.cleared);
+  sim::InputScript input{result.spaceFrames};
+  EXPECT_EQ(sim::PlayRun(input).outcome, sim::RunOutcome::Clear);
+}
+
+TEST(Solve, FailsOnAPitSixColumnsWide) {
+  sim::SolveResult result = SolveOf(Course([](int c) { return c >= 20 && c < 26 ? 0 : 1; }));
+  EXPECT_FALSE(result.cleared);
+  EXPECT_GT(result.furthestFrame, 0);
+  EXPECT_NE(sim::DescribeFailure(result).find("lost after run frame"), std::string::npos);
+}
+
+TEST(Check, PassesOnlyWellFormedClearableStages) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int status;
+    const char* mentions;
+  };
+  std::string floor = Course([](int) { return 1; });
+  std::string crlf = floor.substr(0, 30) + "\r\n" + floor.substr(30, 8968);
+  std::string withTwo = floor;
+  withTwo[45] = '2';
+  const Case cases[] = {
+      {"good", floor, 0, "clearable: yes"},
+      {"short", floor.substr(0, 600), 1, "size: 600 bytes"},
+      {"crlf", crlf, 1, "line break CR at byte 30 (column 1, cell 0)"},
+      {"other", withTwo, 1, "character '2' at byte 45 (column 1, cell 15)"},
+      {"unclearable", std::string(9000, '0'), 1, "clearable: no"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream report;
+    EXPECT_EQ(sim::CheckStageFile(WriteStage(c.name, c.text), report), c.status) << c.name;
+    EXPECT_NE(report.str().find(c.mentions), std::string::npos) << c.name << "\n" << report.str();
+  }
+}
+
+TEST(InputScript, ParsesFramesRangesAndComments) {
+  std::istringstream in("# jumps\n3\n\n10-12  # held\n 7 \n");
+  std::string error;
+  auto script = sim::ParseInputScript(in, error);
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->spaceFrames, (std::set<int>{3, 7, 10, 11, 12}));
+  EXPECT_EQ(sim::FormatInputScript(script->spaceFrames), "3\n7\n10-12\n");
+
+  for (const char* bad : {"x\n", "5-3\n", "0\n", "1-\n"}) {
+    std::istringstream badIn(bad);
+    EXPECT_FALSE(sim::ParseInputScript(badIn, error)) << bad;
+  }
+}
+
+}  // namespace

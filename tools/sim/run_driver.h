@@ -1,0 +1,31 @@
+// Drives the game's own run code on the scripted kit, for trace, solve and check.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "kit/scripted/scripted_backend.h"
+#include "sim/input_script.h"
+
+namespace sim {
+
+// Installs a scripted backend that records nothing (the tools need the logic, not the calls).
+kit::ScriptedBackend& InstallQuietScriptedKit();
+
+// Reads the stage file into the course grid with the game's own reader, exactly as a stage start
+// does. False (with `error` set) when the file cannot be opened.
+bool LoadCourse(const std::filesystem::path& stageFile, std::string& error);
+
+enum class RunOutcome { Clear, GameOver, Closed };
+
+struct RunResult {
+  RunOutcome outcome;
+  int framesPresented;
+};
+
+// Plays one whole RunStage on the course already loaded, holding Space in the script's frames.
+// `onFrame` is called after each presented run frame.
+RunResult PlayRun(const InputScript& input, const std::function<void(int frame)>& onFrame = {});
+
+}  // namespace sim
