@@ -20,18 +20,11 @@ bool IsBlock(int column, int cell) { return CourseCodeAt(column, cell) == kBlock
 
 // The box touches the block; `reachAbove` is how far above the block's bottom edge the runner's
 // top may be (30 in the main scan, 0 for the stricter step rule).
-bool Near(const Block& b, int reachAbove) {
-  return runner.x + runner.width >= b.bx && runner.x <= b.bx + kBlockWidth &&
-         runner.y + runner.height >= b.by && runner.y - reachAbove <= b.by + kBlockHeight;
-}
+bool ReachesAcross(int bx) { return runner.x + runner.width >= bx && runner.x <= bx + kBlockWidth; }
 
-// Whether the runner's box reaches across to the column. The cells of a column stand at one x, and
-// all but two or three columns are out of reach, so most are passed over without looking at their
-// cells. Outside the grid there are no blocks to reach.
-bool ColumnInReach(int column) {
-  if (column < 0 || column >= kCourseColumns) return false;
-  const int columnX = coursePos[column][0].x;
-  return runner.x + runner.width >= columnX && runner.x <= columnX + kBlockWidth;
+bool Near(const Block& b, int reachAbove) {
+  return ReachesAcross(b.bx) && runner.y + runner.height >= b.by &&
+         runner.y - reachAbove <= b.by + kBlockHeight;
 }
 
 void Land(const Block& b, int& result) {
@@ -78,11 +71,10 @@ void CollideWithBlock(int column, int cell, const Block& b, int& result) {
 // The column just past the scan: a one-cell step ahead is climbed when it has a block
 // below-left of it and nothing above it; otherwise it is a wall.
 void StepUp(int column, int& result) {
-  if (!ColumnInReach(column)) return;
   for (int cell = 0; cell < kCellsPerColumn; ++cell) {
-    // Where a cell stands rules out most of them, and cheaply, so it is asked before what it holds.
+    if (!IsBlock(column, cell)) continue;
     Block b{coursePos[column][cell].x, coursePos[column][cell].y};
-    if (!Near(b, 0) || !IsBlock(column, cell)) continue;
+    if (!Near(b, 0)) continue;
     if (!Between(b.bx - 50, runner.centerX, b.bx) || !Between(b.by, runner.footY, b.by + 15)) {
       continue;
     }
@@ -104,10 +96,13 @@ int CollideRunner() {
   int column = firstColumn;
   int extraColumn = firstColumn + kScrolledColumns + 1;
   for (; column < firstColumn + kScrolledColumns; ++column) {
-    if (!ColumnInReach(column)) continue;  // nothing in it can be touched, so no landing either
+    // The cells of a column share one x. When the box doesn't reach across the column, no cell
+    // of it is near, nothing in it can move the runner, and the whole column passes unchanged.
+    if (!ReachesAcross(coursePos[column][0].x)) continue;
     for (int cell = 0; cell < kCellsPerColumn; ++cell) {
+      if (!IsBlock(column, cell)) continue;
       Block b{coursePos[column][cell].x, coursePos[column][cell].y};
-      if (!Near(b, 30) || !IsBlock(column, cell)) continue;
+      if (!Near(b, 30)) continue;
       CollideWithBlock(column, cell, b, result);
     }
     if (result == 0) {

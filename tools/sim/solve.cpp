@@ -117,7 +117,13 @@ SolveResult SolveCourse() {
       result.cleared = true;
       result.furthestFrame = frame;
       result.furthestColumn = firstColumn;
+      // Nothing moves the runner right during the run, so the attempt that ends furthest right
+      // is the one pushed back least: the cleanest route to show a player.
+      const std::vector<State>& last = current;
       int index = 0;
+      for (int i = 1; i < static_cast<int>(last.size()); ++i) {
+        if (last[i].x > last[index].x) index = i;
+      }
       for (int layer = frame; layer >= 1; --layer) {
         const Step& step = steps[layer][index];
         if (step.space) result.spaceFrames.insert(layer);
