@@ -48,4 +48,24 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
 
+// For the record, not held to a budget: up to the title's first presented frame, with both of
+// its pictures decoded and drawn.
+void BM_StartUpToTitle(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::HeadlessKit& kit = bench::InstallHeadlessKit(/*audio=*/true);
+    int presented = 0;
+    kit.afterPresent = [&state, &presented] {
+      if (++presented < 2) return true;
+      state.PauseTiming();
+      return false;
+    };
+    currentScene = SceneTitle;
+    nextScene = SceneNone;
+    GameMain();
+    kit::SetBackend(nullptr);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUpToTitle)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -14,7 +14,7 @@ std::shared_ptr<Picture> ImageStore::Load(const std::filesystem::path& file) {
     }
   }
   std::string error;
-  std::shared_ptr<Picture> picture = Picture::Decode(file, error);
+  std::shared_ptr<Picture> picture = Picture::Load(file, error);
   if (!picture) {
     if (reported_.insert(key).second) {
       std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file.c_str(), error.c_str());

@@ -4,6 +4,12 @@
 #include <stb_image_resize.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace kit::sdl {
 namespace {
@@ -25,6 +31,47 @@ bool RightAngle(double degrees) {
   return quarter < 1e-6 || 90.0 - quarter < 1e-6;
 }
 
+// One thread decodes the pictures in the order they were asked for, beside the game's own: more
+// would only take turns with the game for the machine's cores.
+class DecodeThread {
+ public:
+  static DecodeThread& Get() {
+    static DecodeThread thread;
+    return thread;
+  }
+  template <typename Result>
+  std::future<Result> Run(std::function<Result()> work) {
+    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+    std::future<Result> result = task->get_future();
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back([task] { (*task)(); });
+    }
+    wake_.notify_one();
+    return result;
+  }
+
+ private:
+  DecodeThread() : worker_([this](std::stop_token stop) { Work(stop); }) {}
+  void Work(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
+      if (jobs_.empty()) return;  // asked to stop
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::jthread worker_;  // last: it stops and joins before the queue goes
+};
+
 }  // namespace
 
 double TurnDegrees(double radians) {
@@ -35,23 +82,64 @@ double TurnDegrees(double radians) {
   return degrees;
 }
 
-std::unique_ptr<Picture> Picture::Decode(const std::filesystem::path& file, std::string& error) {
+Picture::Decoded Picture::Decode(const std::filesystem::path& file) {
+  Decoded result;
   SurfacePtr decoded(IMG_Load(file.c_str()));
   if (!decoded) {
-    error = IMG_GetError();
-    return nullptr;
+    result.error = IMG_GetError();
+    return result;
   }
   // A format with alpha turns a colour key into see-through pixels too. BGRA32 is the byte order
   // of ARGB8888 here, the renderers' own, so drawing it needs no conversion of its pixels.
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), kPixelFormat, 0));
-  if (!rgba) {
+  result.pixels.reset(SDL_ConvertSurfaceFormat(decoded.get(), kPixelFormat, 0));
+  if (!result.pixels) {
+    result.error = SDL_GetError();
+    return result;
+  }
+  result.hasTransparency = AnySeeThrough(*result.pixels);
+  return result;
+}
+
+std::unique_ptr<Picture> Picture::Load(const std::filesystem::path& file, std::string& error) {
+  std::unique_ptr<Picture> picture(new Picture());
+  picture->file_ = file;
+  // The loaders start up here, once, so no two workers start them at the same moment.
+  IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+  RWopsPtr source(SDL_RWFromFile(file.c_str(), "rb"));
+  if (!source) {
     error = SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<Picture> picture(new Picture());
-  picture->hasTransparency_ = AnySeeThrough(*rgba);
-  picture->pixels_ = std::move(rgba);
+  if (IMG_isJPG(source.get()) || IMG_isPNG(source.get())) {
+    picture->pending_ = DecodeThread::Get().Run<Decoded>([file] { return Decode(file); });
+    return picture;
+  }
+  Decoded decoded = Decode(file);
+  if (!decoded.pixels) {
+    error = decoded.error;
+    return nullptr;
+  }
+  picture->pixels_ = std::move(decoded.pixels);
+  picture->hasTransparency_ = decoded.hasTransparency;
   return picture;
+}
+
+Picture::~Picture() {
+  // A decode still running finishes before its picture goes.
+  if (pending_.valid()) pending_.wait();
+}
+
+bool Picture::Ready() {
+  if (pending_.valid()) {
+    Decoded decoded = pending_.get();
+    if (!decoded.pixels) {
+      std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file_.c_str(),
+                   decoded.error.c_str());
+    }
+    pixels_ = std::move(decoded.pixels);
+    hasTransparency_ = decoded.hasTransparency;
+  }
+  return pixels_ != nullptr;
 }
 
 TexturePtr Picture::TextureOf(SDL_Renderer* renderer, SDL_Surface& pixels) const {
@@ -105,7 +193,7 @@ SDL_Texture* Picture::TextureFor(SDL_Renderer* renderer, int width, int height) 
 
 void Picture::Draw(SDL_Renderer* renderer, const SDL_Rect& dst, bool transparent, double degrees,
                    bool flip) {
-  if (dst.w <= 0 || dst.h <= 0) return;
+  if (dst.w <= 0 || dst.h <= 0 || !Ready()) return;
   SDL_Texture* texture = TextureFor(renderer, dst.w, dst.h);
   if (!texture) return;
   // A turn other than a right angle leaves corners around the picture that must stay untouched.

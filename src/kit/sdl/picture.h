@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,13 +23,23 @@ double TurnDegrees(double radians);
 
 class Picture {
  public:
-  // The decoded picture, or nullptr with the reason in `error`.
-  static std::unique_ptr<Picture> Decode(const std::filesystem::path& file, std::string& error);
+  // Starts loading `file`. A JPEG or PNG file is decoded on a worker thread, so loading overlaps
+  // the game's next frames and several pictures decode at once; anything else is decoded here.
+  // nullptr with the reason in `error` when the file cannot be opened or holds no picture.
+  static std::unique_ptr<Picture> Load(const std::filesystem::path& file, std::string& error);
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
 
-  int Width() const { return pixels_->w; }
-  int Height() const { return pixels_->h; }
-  bool HasTransparency() const { return hasTransparency_; }
-  std::size_t Bytes() const { return static_cast<std::size_t>(pixels_->pitch) * pixels_->h; }
+  // Whether the pixels are there: waits for the decode to finish. False when it failed (one line
+  // on stderr); such a picture has no size and draws nothing.
+  bool Ready();
+  int Width() { return Ready() ? pixels_->w : 0; }
+  int Height() { return Ready() ? pixels_->h : 0; }
+  bool HasTransparency() { return Ready() && hasTransparency_; }
+  std::size_t Bytes() {
+    return Ready() ? static_cast<std::size_t>(pixels_->pitch) * pixels_->h : 0;
+  }
 
   // Draws the picture to cover `dst`, turned by `degrees` about the centre of `dst` and mirrored
   // left to right when `flip`. With `transparent` its see-through pixels are blended; otherwise,
@@ -53,6 +64,16 @@ class Picture {
   // Bytes B, G, R, A on every machine (ARGB8888 on this one): the alpha byte is the fourth.
   static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_BGRA32;
 
+  struct Decoded {
+    SurfacePtr pixels;
+    bool hasTransparency = false;
+    std::string error;
+  };
+  static Decoded Decode(const std::filesystem::path& file);
+  Picture() = default;
+
+  std::filesystem::path file_;
+  std::future<Decoded> pending_;  // the decode still running, if any
   SurfacePtr pixels_;
   bool hasTransparency_ = false;
   SDL_Renderer* renderer_ = nullptr;  // the owner of the textures below

@@ -128,8 +128,8 @@ void SdlBackend::Impl::ProcessEvents(bool untilActive) {
 
 void SdlBackend::Impl::Shutdown() {
   if (framesShown > 1 && SDL_getenv("CAGERUNNER_FRAME_STATS")) {
-    double seconds = double(SDL_GetPerformanceCounter() - firstShown) /
-                     double(SDL_GetPerformanceFrequency());
+    double seconds =
+        double(SDL_GetPerformanceCounter() - firstShown) / double(SDL_GetPerformanceFrequency());
     std::fprintf(stderr, "kit: %ld frames shown in %.2f s (%.1f per second)\n", framesShown,
                  seconds, double(framesShown - 1) / seconds);
   }
