@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <stb_image_resize.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -71,6 +72,22 @@ class DecodeThread {
   std::deque<std::function<void()>> jobs_;
   std::jthread worker_;  // last: it stops and joins before the queue goes
 };
+
+// Mirrors 32-bit pixels in place: left to right with `x`, top to bottom with `y`.
+void MirrorPixels(SDL_Surface& pixels, Picture::Mirror mirror) {
+  auto* rows = static_cast<Uint8*>(pixels.pixels);
+  auto row = [&](int y) {
+    return reinterpret_cast<Uint32*>(rows + std::ptrdiff_t(y) * pixels.pitch);
+  };
+  if (mirror.x) {
+    for (int y = 0; y < pixels.h; ++y) std::reverse(row(y), row(y) + pixels.w);
+  }
+  if (mirror.y) {
+    for (int top = 0, bottom = pixels.h - 1; top < bottom; ++top, --bottom) {
+      std::swap_ranges(row(top), row(top) + pixels.w, row(bottom));
+    }
+  }
+}
 
 }  // namespace
 
@@ -156,7 +173,10 @@ TexturePtr Picture::TextureOf(SDL_Renderer* renderer, SDL_Surface& pixels) const
   return texture;
 }
 
-TexturePtr Picture::Downscaled(SDL_Renderer* renderer, int width, int height) const {
+SurfacePtr Picture::PixelsAt(int width, int height) const {
+  if (width == pixels_->w && height == pixels_->h) {
+    return SurfacePtr(SDL_DuplicateSurface(pixels_.get()));
+  }
   SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat));
   if (!small) return nullptr;
   // A box filter averages every source pixel under each target pixel; weighting by alpha keeps
@@ -165,41 +185,49 @@ TexturePtr Picture::Downscaled(SDL_Renderer* renderer, int width, int height) co
       static_cast<const unsigned char*>(pixels_->pixels), pixels_->w, pixels_->h, pixels_->pitch,
       static_cast<unsigned char*>(small->pixels), width, height, small->pitch, 4, 3, 0,
       STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
-  if (!ok) return nullptr;
-  return TextureOf(renderer, *small);
+  return ok ? std::move(small) : nullptr;
 }
 
-SDL_Texture* Picture::TextureFor(SDL_Renderer* renderer, int width, int height) {
+SDL_Texture* Picture::TextureFor(SDL_Renderer* renderer, int width, int height, Mirror mirror) {
   if (renderer != renderer_) {
     DropTextures();
     renderer_ = renderer;
   }
-  if (width >= pixels_->w && height >= pixels_->h) {
-    if (!full_) {
-      full_ = TextureOf(renderer, *pixels_);
-      if (full_) SDL_SetTextureScaleMode(full_.get(), SDL_ScaleModeLinear);
+  // A picture drawn at its size or larger is scaled by the renderer; only smaller sizes are made.
+  const bool fullSize = width >= pixels_->w && height >= pixels_->h;
+  if (fullSize) {
+    width = pixels_->w;
+    height = pixels_->h;
+  }
+  for (const SizedTexture& sized : sized_) {
+    if (sized.width == width && sized.height == height && sized.mirror == mirror) {
+      return sized.texture.get();
     }
-    return full_.get();
   }
-  for (const SizedTexture& sized : smaller_) {
-    if (sized.width == width && sized.height == height) return sized.texture.get();
-  }
-  TexturePtr texture = Downscaled(renderer, width, height);
+  SurfacePtr pixels = PixelsAt(width, height);
+  if (!pixels) return nullptr;
+  MirrorPixels(*pixels, mirror);
+  TexturePtr texture = TextureOf(renderer, *pixels);
   if (!texture) return nullptr;
-  if (smaller_.size() == kMaxSizes) smaller_.erase(smaller_.begin());
-  smaller_.push_back({width, height, std::move(texture)});
-  return smaller_.back().texture.get();
+  if (fullSize) SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  if (sized_.size() == kMaxSizes) sized_.erase(sized_.begin());
+  sized_.push_back({width, height, mirror, std::move(texture)});
+  return sized_.back().texture.get();
 }
 
 void Picture::Draw(SDL_Renderer* renderer, const SDL_Rect& dst, bool transparent, double degrees,
                    bool flip) {
   if (dst.w <= 0 || dst.h <= 0 || !Ready()) return;
-  SDL_Texture* texture = TextureFor(renderer, dst.w, dst.h);
+  // A half turn is both mirrors: such a picture is made once, and drawn like an upright one.
+  const bool halfTurn = degrees == 180.0;
+  const bool upright = degrees == 0.0 || halfTurn;
+  const Mirror mirror{upright && flip != halfTurn, halfTurn};
+  SDL_Texture* texture = TextureFor(renderer, dst.w, dst.h, mirror);
   if (!texture) return;
   // A turn other than a right angle leaves corners around the picture that must stay untouched.
   const bool blend = (transparent && hasTransparency_) || !RightAngle(degrees);
   SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  if (degrees == 0.0 && !flip) {
+  if (upright) {
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
   } else {
     SDL_RenderCopyEx(renderer, texture, nullptr, &dst, degrees, nullptr,
@@ -208,8 +236,7 @@ void Picture::Draw(SDL_Renderer* renderer, const SDL_Rect& dst, bool transparent
 }
 
 void Picture::DropTextures() {
-  smaller_.clear();
-  full_.reset();
+  sized_.clear();
   renderer_ = nullptr;
 }
 

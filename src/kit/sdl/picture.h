@@ -49,17 +49,27 @@ class Picture {
   // Frees every texture (they belong to the renderer that made them).
   void DropTextures();
 
+  // Which ways a texture's pixels are mirrored.
+  struct Mirror {
+    bool x = false;
+    bool y = false;
+    bool operator==(const Mirror&) const = default;
+  };
+
  private:
   struct SizedTexture {
     int width;
     int height;
+    Mirror mirror;
     TexturePtr texture;
   };
-  static constexpr std::size_t kMaxSizes = 8;  // a game draws a sprite at a handful of sizes
+  // A game draws a sprite at a handful of sizes and turns.
+  static constexpr std::size_t kMaxSizes = 8;
 
-  SDL_Texture* TextureFor(SDL_Renderer* renderer, int width, int height);
+  SDL_Texture* TextureFor(SDL_Renderer* renderer, int width, int height, Mirror mirror);
   TexturePtr TextureOf(SDL_Renderer* renderer, SDL_Surface& pixels) const;
-  TexturePtr Downscaled(SDL_Renderer* renderer, int width, int height) const;
+  // A copy of the pixels at this size, made smaller with an area filter.
+  SurfacePtr PixelsAt(int width, int height) const;
 
   // Bytes B, G, R, A on every machine (ARGB8888 on this one): the alpha byte is the fourth.
   static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_BGRA32;
@@ -77,8 +87,7 @@ class Picture {
   SurfacePtr pixels_;
   bool hasTransparency_ = false;
   SDL_Renderer* renderer_ = nullptr;  // the owner of the textures below
-  TexturePtr full_;
-  std::vector<SizedTexture> smaller_;  // oldest first
+  std::vector<SizedTexture> sized_;   // oldest first
 };
 
 }  // namespace kit::sdl

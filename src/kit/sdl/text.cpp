@@ -108,12 +108,31 @@ struct TextRenderer::Impl {
     std::uint64_t font;
     KitColor color;
     std::string text;
-    bool operator==(const TextKey&) const = default;
   };
+  // A string drawn in this frame is looked up by a view of it, so finding it allocates nothing.
+  struct TextKeyView {
+    std::uint64_t font;
+    KitColor color;
+    std::string_view text;
+  };
+  static TextKeyView View(const TextKey& key) { return {key.font, key.color, key.text}; }
+  static TextKeyView View(const TextKeyView& key) { return key; }
   struct TextKeyHash {
-    std::size_t operator()(const TextKey& key) const {
-      return std::hash<std::string>()(key.text) ^ (key.font * 0x9E3779B97F4A7C15ull) ^
-             (std::size_t(key.color) << 1);
+    using is_transparent = void;
+    template <typename Key>
+    std::size_t operator()(const Key& key) const {
+      const TextKeyView view = View(key);
+      return std::hash<std::string_view>()(view.text) ^ (view.font * 0x9E3779B97F4A7C15ull) ^
+             (std::size_t(view.color) << 1);
+    }
+  };
+  struct TextKeyEqual {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      const TextKeyView x = View(a);
+      const TextKeyView y = View(b);
+      return x.font == y.font && x.color == y.color && x.text == y.text;
     }
   };
   struct RenderedText {
@@ -126,10 +145,12 @@ struct TextRenderer::Impl {
   WarnOnce warn;
   std::shared_ptr<TtfSession> ttf = TtfSession::Start(warn);
   std::unique_ptr<FontResolver> resolver;  // made on first use: a game without text never pays
-  std::map<FontKey, std::shared_ptr<const Font>> fonts;  // nullptr remembers a face that failed
+  // nullptr remembers a face that failed. Looked up by a view of the face name.
+  std::map<FontKey, std::shared_ptr<const Font>, std::less<>> fonts;
   std::map<FileKey, std::shared_ptr<TtfFont>> files;
   std::list<RenderedText> recentTexts;  // most recently drawn first
-  std::unordered_map<TextKey, std::list<RenderedText>::iterator, TextKeyHash> textIndex;
+  std::unordered_map<TextKey, std::list<RenderedText>::iterator, TextKeyHash, TextKeyEqual>
+      textIndex;
   SDL_Renderer* textureOwner = nullptr;
   Counters counters;
   std::uint64_t nextFontId = 1;
@@ -178,11 +199,12 @@ struct TextRenderer::Impl {
   }
 
   const RenderedText* Render(const Font& font, std::string_view cp932Text, KitColor color) {
-    TextKey key{font.id, color & 0xFFFFFF, std::string(cp932Text)};
-    if (auto found = textIndex.find(key); found != textIndex.end()) {
+    const TextKeyView wanted{font.id, color & 0xFFFFFF, cp932Text};
+    if (auto found = textIndex.find(wanted); found != textIndex.end()) {
       recentTexts.splice(recentTexts.begin(), recentTexts, found->second);
       return &recentTexts.front();
     }
+    TextKey key{wanted.font, wanted.color, std::string(cp932Text)};
     ++counters.stringsRendered;
     const std::string utf8 = Cp932ToUtf8(cp932Text);
     const SDL_Color ink{Uint8(key.color >> 16), Uint8(key.color >> 8), Uint8(key.color), 255};
@@ -228,8 +250,9 @@ std::shared_ptr<const Font> TextRenderer::OpenFont(std::string_view cp932Face, i
   size = size <= 0 ? kDefaultSize : std::min(size, kLargestSize);
   thickness = thickness < 0 ? kDefaultThickness : thickness;
   const bool antialiased = fontType >= 0 && (fontType & 2) != 0;
+  const auto wanted = std::make_tuple(cp932Face, size, thickness, antialiased, italic != 0);
+  if (auto found = impl_->fonts.find(wanted); found != impl_->fonts.end()) return found->second;
   Impl::FontKey key{std::string(cp932Face), size, thickness, antialiased, italic != 0};
-  if (auto found = impl_->fonts.find(key); found != impl_->fonts.end()) return found->second;
   auto font = impl_->MakeFont(cp932Face, size, thickness, antialiased, italic != 0);
   impl_->fonts.emplace(std::move(key), font);
   return font;
