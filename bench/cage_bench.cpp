@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
       {"solve stage 3 vs 1 s", "BM_Solve/3", "", 1.0, true, 1},
       {"solve stage 4 vs 1 s", "BM_Solve/4", "", 1.0, true, 1},
       {"start-up to first frame vs bare SDL start", "BM_StartUp", "BM_BareSdlStart", 0, true, 3},
+      {"stage music start vs a 60 Hz frame", "BM_StageMusicStart", "", 1.0 / 60.0, true, 0.1},
   };
   std::printf("\n%-44s %10s %10s %10s %10s\n", "ratio", "measured", "reference", "ratio", "budget");
   int missed = 0;

@@ -4,8 +4,16 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
+#include "kit/sdl/midi_synth.h"
 #include "kit/sdl/warn_once.h"
 
 namespace kit::sdl {
@@ -34,6 +42,39 @@ struct MusicDeleter {
 constexpr int kPlayAndWait = 0;
 constexpr int kPlayRepeating = 3;
 constexpr int kWaitStepMs = 10;
+constexpr int kRate = 44100;
+
+// The whole file when it is a standard MIDI file, else nothing.
+std::optional<std::string> ReadMidiFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[4] = {};
+  if (!in.read(magic, 4) || std::string_view(magic, 4) != "MThd") return std::nullopt;
+  in.seekg(0);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Tune {
+  std::string midi;
+  bool repeat;
+};
+
+// The synthesiser, shared by the game's thread, the thread that loads it and the audio thread.
+struct SynthSlot {
+  std::mutex mutex;
+  std::unique_ptr<MidiSynth> synth;  // set once the SoundFont is loaded
+  std::optional<Tune> waiting;       // asked for while the SoundFont was still loading
+
+  // SDL_mixer's music hook, on the audio thread.
+  static void Mix(void* self, Uint8* stream, int bytes) {
+    auto& slot = *static_cast<SynthSlot*>(self);
+    std::lock_guard lock(slot.mutex);
+    if (slot.synth) {
+      slot.synth->Render(stream, bytes);
+    } else {
+      SDL_memset(stream, 0, bytes);
+    }
+  }
+};
 
 }  // namespace
 
@@ -42,7 +83,10 @@ struct MusicPlayer::Impl {
 
   bool enabled;
   Device device = Device::kClosed;
-  std::unique_ptr<Mix_Music, MusicDeleter> current;
+  std::unique_ptr<Mix_Music, MusicDeleter> current;  // music that is no MIDI, through SDL_mixer
+  std::unique_ptr<SynthSlot> midi;   // MIDI through our synthesiser, when it can be made
+  std::future<std::string> loading;  // the SoundFont being read: the reason it failed, or ""
+  bool hooked = false;
   WarnOnce warn;
 
   // Opens the audio device the first time music is asked for; a failure is remembered, so a
@@ -57,13 +101,14 @@ struct MusicPlayer::Impl {
     if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
       warn(std::string("SDL2_mixer cannot play MIDI: ") + Mix_GetError());
     }
-    // Debian's SDL2_mixer ignores SDL_SOUNDFONTS alone, so the SoundFont is named explicitly.
-    if (const char* soundFont = FindSoundFont()) {
+    const char* soundFont = FindSoundFont();
+    if (soundFont) {
+      // Debian's SDL2_mixer ignores SDL_SOUNDFONTS alone, so the SoundFont is named explicitly.
       Mix_SetSoundFonts(soundFont);
     } else {
       warn("no General MIDI SoundFont (install timgm6mb-soundfont); the music is silent");
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
       warn(std::string("cannot open the audio device, the game plays in silence: ") +
            Mix_GetError());
       Mix_Quit();
@@ -71,10 +116,65 @@ struct MusicPlayer::Impl {
       return false;
     }
     device = Device::kOpen;
+    if (soundFont) StartLoadingSynth(soundFont);
     return true;
   }
 
+  // The SoundFont is read on a thread of its own, so not even the first tune holds up a frame;
+  // a tune asked for meanwhile starts as soon as it is there.
+  void StartLoadingSynth(std::string soundFont) {
+    midi = std::make_unique<SynthSlot>();
+    loading = std::async(std::launch::async, [slot = midi.get(), soundFont] {
+      std::string error;
+      std::unique_ptr<MidiSynth> synth = MidiSynth::Load(soundFont, kRate, error);
+      std::lock_guard lock(slot->mutex);
+      slot->synth = std::move(synth);
+      if (slot->synth && slot->waiting) {
+        slot->synth->Play(slot->waiting->midi, slot->waiting->repeat);
+      }
+      slot->waiting.reset();
+      return error;
+    });
+  }
+
+  // Our synthesiser or SDL_mixer's own music player feeds the music stream.
+  void HookSynth(bool on) {
+    if (on == hooked) return;
+    Mix_HookMusic(on ? &SynthSlot::Mix : nullptr, on ? midi.get() : nullptr);
+    hooked = on;
+  }
+
+  // Plays a MIDI tune through our synthesiser; false (with `error`) when it cannot.
+  bool PlayMidi(std::string tune, bool repeat, std::string& error) {
+    HookSynth(true);
+    std::lock_guard lock(midi->mutex);
+    if (midi->synth) {
+      if (midi->synth->Play(tune, repeat)) return true;
+      error = "FluidSynth refuses it";
+      return false;
+    }
+    if (loading.valid() && loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      midi->waiting = Tune{std::move(tune), repeat};
+      return true;
+    }
+    error = loading.valid() ? loading.get() : "the SoundFont could not be read";
+    if (error.empty()) error = "the SoundFont could not be read";
+    return false;
+  }
+
+  bool Playing() {
+    if (current) return Mix_PlayingMusic() != 0;
+    if (!midi) return false;
+    std::lock_guard lock(midi->mutex);
+    return midi->waiting || (midi->synth && midi->synth->Playing());
+  }
+
   void Stop() {
+    if (midi) {
+      std::lock_guard lock(midi->mutex);
+      midi->waiting.reset();
+      if (midi->synth) midi->synth->Stop();
+    }
     if (!current) return;
     Mix_HaltMusic();
     current.reset();
@@ -82,11 +182,15 @@ struct MusicPlayer::Impl {
 
   void CloseDevice() {
     Stop();
+    if (loading.valid()) loading.wait();
     if (device == Device::kOpen) {
+      HookSynth(false);
       Mix_CloseAudio();
       Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    loading = {};
+    midi.reset();
     device = Device::kClosed;
   }
 };
@@ -99,34 +203,44 @@ MusicPlayer::~MusicPlayer() { Shutdown(); }
 
 int MusicPlayer::Play(const std::filesystem::path& file, int playType,
                       const std::function<bool()>& pump) {
-  impl_->Stop();
-  if (!impl_->enabled || !impl_->OpenDevice()) return -1;
-  // The kind of music is told by the file's first bytes, not its name, so a broken file is
-  // refused here instead of playing as silence.
-  SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
-  if (source == nullptr) {
-    impl_->warn("cannot play " + file.string() + ": " + SDL_GetError());
-    return -1;
-  }
-  impl_->current.reset(Mix_LoadMUS_RW(source, SDL_TRUE));
-  if (!impl_->current) {
-    impl_->warn("cannot play " + file.string() + ": " + Mix_GetError());
-    return -1;
-  }
-  // SDL_mixer counts loops after the first play: 0 plays once, -1 repeats without end.
-  const int loops = playType == kPlayRepeating ? -1 : 0;
-  if (Mix_PlayMusic(impl_->current.get(), loops) != 0) {
-    impl_->warn("cannot play " + file.string() + ": " + Mix_GetError());
-    impl_->current.reset();
-    return -1;
+  Impl& d = *impl_;
+  d.Stop();
+  if (!d.enabled || !d.OpenDevice()) return -1;
+  const bool repeat = playType == kPlayRepeating;
+  if (std::optional<std::string> tune = d.midi ? ReadMidiFile(file) : std::nullopt) {
+    std::string error;
+    if (!d.PlayMidi(std::move(*tune), repeat, error)) {
+      d.warn("cannot play " + file.string() + ": " + error);
+      return -1;
+    }
+  } else {
+    // Anything else goes through SDL_mixer, which tells the kind of music by the file's first
+    // bytes, not its name, so a broken file is refused here instead of playing as silence.
+    d.HookSynth(false);
+    SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+    if (source == nullptr) {
+      d.warn("cannot play " + file.string() + ": " + SDL_GetError());
+      return -1;
+    }
+    d.current.reset(Mix_LoadMUS_RW(source, SDL_TRUE));
+    if (!d.current) {
+      d.warn("cannot play " + file.string() + ": " + Mix_GetError());
+      return -1;
+    }
+    // SDL_mixer counts loops after the first play: 0 plays once, -1 repeats without end.
+    if (Mix_PlayMusic(d.current.get(), repeat ? -1 : 0) != 0) {
+      d.warn("cannot play " + file.string() + ": " + Mix_GetError());
+      d.current.reset();
+      return -1;
+    }
   }
   if (playType == kPlayAndWait) {
     // Waits for the end while the window keeps answering; a closed window stops the wait.
-    while (Mix_PlayingMusic()) {
+    while (d.Playing()) {
       if (pump && !pump()) return 0;
       SDL_Delay(kWaitStepMs);
     }
-    impl_->Stop();
+    d.Stop();
   }
   return 0;
 }
