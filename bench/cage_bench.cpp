@@ -10,15 +10,22 @@
 
 namespace {
 
-// Collects each benchmark's real time per iteration for the ratio table.
+// Collects each benchmark's real time per iteration for the ratio table: the median of the
+// repetitions when there are several (the machine is shared, so single runs wander), else the run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> seconds;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (!run.error_occurred)
-        seconds[run.benchmark_name()] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      const double time =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") seconds[name] = time;
+      } else {
+        seconds[name] = time;  // the repetitions' median, reported after them, replaces it
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }

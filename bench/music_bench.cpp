@@ -19,7 +19,7 @@ void BM_StageMusicStart(benchmark::State& state) {
     state.SkipWithError("no music could be played");
     return;
   }
-  SDL_Delay(1000);  // the first tune reads the SoundFont once, on a thread of its own
+  // Only the first tune reads the SoundFont.
   int next = 1;
   for (auto _ : state) {
     music.Play(tunes[next], 1, noPump);

@@ -200,8 +200,8 @@ TEST_F(MusicTest, ChangingTunesDoesNotReadTheSoundFontAgain) {
   const fs::path first = Write("first.mid", LongTune().File());
   const fs::path second = Write("second.mid", ShortTune().File());
   MusicPlayer player(true);
-  ASSERT_EQ(player.Play(first, 1, kNoPump), 0);
-  SDL_Delay(300);  // the SoundFont is read once, off the game's thread
+  ASSERT_EQ(player.Play(first, 1, kNoPump), 0);  // the SoundFont is read once, here
+  SDL_Delay(300);
   // Every stage start and retry changes the tune. Reading even a small SoundFont again takes
   // tens of milliseconds each time; a change must cost next to nothing.
   const auto start = Clock::now();

@@ -33,7 +33,7 @@ constexpr bool kSanitized = false;
 // CAGE_RETRIES sets the count.
 int RetryCount() {
   if (const char* count = std::getenv("CAGE_RETRIES")) return std::max(2, std::atoi(count));
-  return kSanitized ? 30 : 200;
+  return kSanitized ? 100 : 200;
 }
 
 struct Stats {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -149,6 +150,8 @@ struct Case {
   const char* name;
   SceneId scene;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class SteadyFrames : public testing::TestWithParam<Case> {};
 

@@ -4,9 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <array>
-#include <chrono>
 #include <fstream>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,26 +51,17 @@ std::optional<std::string> ReadMidiFile(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Tune {
-  std::string midi;
-  bool repeat;
-};
-
-// The synthesiser, shared by the game's thread, the thread that loads it and the audio thread.
+// The synthesiser, shared by the game's thread and the audio thread.
 struct SynthSlot {
+  explicit SynthSlot(std::unique_ptr<MidiSynth> s) : synth(std::move(s)) {}
   std::mutex mutex;
-  std::unique_ptr<MidiSynth> synth;  // set once the SoundFont is loaded
-  std::optional<Tune> waiting;       // asked for while the SoundFont was still loading
+  const std::unique_ptr<MidiSynth> synth;
 
   // SDL_mixer's music hook, on the audio thread.
   static void Mix(void* self, Uint8* stream, int bytes) {
     auto& slot = *static_cast<SynthSlot*>(self);
     std::lock_guard lock(slot.mutex);
-    if (slot.synth) {
-      slot.synth->Render(stream, bytes);
-    } else {
-      SDL_memset(stream, 0, bytes);
-    }
+    slot.synth->Render(stream, bytes);
   }
 };
 
@@ -84,8 +73,7 @@ struct MusicPlayer::Impl {
   bool enabled;
   Device device = Device::kClosed;
   std::unique_ptr<Mix_Music, MusicDeleter> current;  // music that is no MIDI, through SDL_mixer
-  std::unique_ptr<SynthSlot> midi;   // MIDI through our synthesiser, when it can be made
-  std::future<std::string> loading;  // the SoundFont being read: the reason it failed, or ""
+  std::unique_ptr<SynthSlot> midi;  // MIDI through our synthesiser, when it can be made
   bool hooked = false;
   WarnOnce warn;
 
@@ -116,25 +104,16 @@ struct MusicPlayer::Impl {
       return false;
     }
     device = Device::kOpen;
-    if (soundFont) StartLoadingSynth(soundFont);
-    return true;
-  }
-
-  // The SoundFont is read on a thread of its own, so not even the first tune holds up a frame;
-  // a tune asked for meanwhile starts as soon as it is there.
-  void StartLoadingSynth(std::string soundFont) {
-    midi = std::make_unique<SynthSlot>();
-    loading = std::async(std::launch::async, [slot = midi.get(), soundFont] {
+    if (soundFont) {
+      // The SoundFont is read here, once, with the device: every later tune starts at once.
       std::string error;
-      std::unique_ptr<MidiSynth> synth = MidiSynth::Load(soundFont, kRate, error);
-      std::lock_guard lock(slot->mutex);
-      slot->synth = std::move(synth);
-      if (slot->synth && slot->waiting) {
-        slot->synth->Play(slot->waiting->midi, slot->waiting->repeat);
+      if (auto synth = MidiSynth::Load(soundFont, kRate, error)) {
+        midi = std::make_unique<SynthSlot>(std::move(synth));
+      } else {
+        warn(error + "; MIDI goes through SDL2_mixer");
       }
-      slot->waiting.reset();
-      return error;
-    });
+    }
+    return true;
   }
 
   // Our synthesiser or SDL_mixer's own music player feeds the music stream.
@@ -144,36 +123,24 @@ struct MusicPlayer::Impl {
     hooked = on;
   }
 
-  // Plays a MIDI tune through our synthesiser; false (with `error`) when it cannot.
-  bool PlayMidi(std::string tune, bool repeat, std::string& error) {
+  // Plays a MIDI tune through our synthesiser; false when FluidSynth refuses it.
+  bool PlayMidi(std::string_view tune, bool repeat) {
     HookSynth(true);
     std::lock_guard lock(midi->mutex);
-    if (midi->synth) {
-      if (midi->synth->Play(tune, repeat)) return true;
-      error = "FluidSynth refuses it";
-      return false;
-    }
-    if (loading.valid() && loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-      midi->waiting = Tune{std::move(tune), repeat};
-      return true;
-    }
-    error = loading.valid() ? loading.get() : "the SoundFont could not be read";
-    if (error.empty()) error = "the SoundFont could not be read";
-    return false;
+    return midi->synth->Play(tune, repeat);
   }
 
   bool Playing() {
     if (current) return Mix_PlayingMusic() != 0;
     if (!midi) return false;
     std::lock_guard lock(midi->mutex);
-    return midi->waiting || (midi->synth && midi->synth->Playing());
+    return midi->synth->Playing();
   }
 
   void Stop() {
     if (midi) {
       std::lock_guard lock(midi->mutex);
-      midi->waiting.reset();
-      if (midi->synth) midi->synth->Stop();
+      midi->synth->Stop();
     }
     if (!current) return;
     Mix_HaltMusic();
@@ -182,14 +149,12 @@ struct MusicPlayer::Impl {
 
   void CloseDevice() {
     Stop();
-    if (loading.valid()) loading.wait();
     if (device == Device::kOpen) {
       HookSynth(false);
       Mix_CloseAudio();
       Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    loading = {};
     midi.reset();
     device = Device::kClosed;
   }
@@ -208,9 +173,8 @@ int MusicPlayer::Play(const std::filesystem::path& file, int playType,
   if (!d.enabled || !d.OpenDevice()) return -1;
   const bool repeat = playType == kPlayRepeating;
   if (std::optional<std::string> tune = d.midi ? ReadMidiFile(file) : std::nullopt) {
-    std::string error;
-    if (!d.PlayMidi(std::move(*tune), repeat, error)) {
-      d.warn("cannot play " + file.string() + ": " + error);
+    if (!d.PlayMidi(*tune, repeat)) {
+      d.warn("cannot play " + file.string() + ": FluidSynth refuses it");
       return -1;
     }
   } else {

@@ -143,7 +143,9 @@ struct TextRenderer::Impl {
   };
 
   WarnOnce warn;
-  std::shared_ptr<TtfSession> ttf = TtfSession::Start(warn);
+  // Started with the first font, like the resolver: a game that draws no text never pays.
+  std::shared_ptr<TtfSession> ttf;
+  bool ttfTried = false;
   std::unique_ptr<FontResolver> resolver;  // made on first use: a game without text never pays
   // nullptr remembers a face that failed. Looked up by a view of the face name.
   std::map<FontKey, std::shared_ptr<const Font>, std::less<>> fonts;
@@ -246,6 +248,10 @@ std::shared_ptr<const Font> TextRenderer::OpenFont(std::string_view cp932Face, i
                                                    int thickness, int fontType, int /*edgeSize*/,
                                                    int italic) {
   // Outline edges are not drawn: the game asks only for fonts without one.
+  if (!impl_->ttfTried) {
+    impl_->ttfTried = true;
+    impl_->ttf = TtfSession::Start(impl_->warn);
+  }
   if (!impl_->ttf) return nullptr;
   size = size <= 0 ? kDefaultSize : std::min(size, kLargestSize);
   thickness = thickness < 0 ? kDefaultThickness : thickness;
