@@ -101,6 +101,20 @@ struct TextRenderer::Impl {
   // A request as the game makes it; the same request in the next frame finds the same font.
   using FontKey =
       std::tuple<std::string, int, int, bool, bool>;  // face, size, thickness, aa, italic
+  // The same request, looked up by a view of the face name so finding it allocates nothing.
+  using FontKeyView = std::tuple<std::string_view, int, int, bool, bool>;
+  struct FontKeyLess {
+    using is_transparent = void;
+    static FontKeyView View(const FontKey& key) {
+      return {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key),
+              std::get<4>(key)};
+    }
+    static const FontKeyView& View(const FontKeyView& key) { return key; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a) < View(b);
+    }
+  };
   // An opened file at a size and style, shared by every face name that resolves to it.
   using FileKey = std::tuple<std::string, int, int, int>;  // file, index, line height, style
 
@@ -147,8 +161,7 @@ struct TextRenderer::Impl {
   std::shared_ptr<TtfSession> ttf;
   bool ttfTried = false;
   std::unique_ptr<FontResolver> resolver;  // made on first use: a game without text never pays
-  // nullptr remembers a face that failed. Looked up by a view of the face name.
-  std::map<FontKey, std::shared_ptr<const Font>, std::less<>> fonts;
+  std::map<FontKey, std::shared_ptr<const Font>, FontKeyLess> fonts;  // nullptr: a face that failed
   std::map<FileKey, std::shared_ptr<TtfFont>> files;
   std::list<RenderedText> recentTexts;  // most recently drawn first
   std::unordered_map<TextKey, std::list<RenderedText>::iterator, TextKeyHash, TextKeyEqual>
@@ -256,7 +269,7 @@ std::shared_ptr<const Font> TextRenderer::OpenFont(std::string_view cp932Face, i
   size = size <= 0 ? kDefaultSize : std::min(size, kLargestSize);
   thickness = thickness < 0 ? kDefaultThickness : thickness;
   const bool antialiased = fontType >= 0 && (fontType & 2) != 0;
-  const auto wanted = std::make_tuple(cp932Face, size, thickness, antialiased, italic != 0);
+  const Impl::FontKeyView wanted{cp932Face, size, thickness, antialiased, italic != 0};
   if (auto found = impl_->fonts.find(wanted); found != impl_->fonts.end()) return found->second;
   Impl::FontKey key{std::string(cp932Face), size, thickness, antialiased, italic != 0};
   auto font = impl_->MakeFont(cp932Face, size, thickness, antialiased, italic != 0);
