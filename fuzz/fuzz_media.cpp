@@ -54,11 +54,10 @@ void DrawPicture(const std::string& name) {
 void PlayTune(const std::string& name) {
   if (PlayMusicFile(name.c_str(), 1) == 0) {
     // FluidSynth reads the tune's events only when the mixer first asks it for sound, on the
-    // audio thread. The tune was started under the mixer's lock, so the first mix counted from
-    // here on has read it.
+    // audio thread. A mix under way as the tune started may have missed it; the next one has not.
     const int before = mixesDone;
     Mix_SetPostMix(CountMix, nullptr);
-    for (int waited = 0; mixesDone == before && waited < 200; ++waited) SDL_Delay(1);
+    for (int waited = 0; mixesDone - before < 2 && waited < 200; ++waited) SDL_Delay(1);
   }
   StopMusicFile();
 }
@@ -71,11 +70,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   scratch = fs::temp_directory_path() / ("cage-fuzz-media-" + std::to_string(getpid()));
   fs::create_directories(scratch);
   std::atexit(RemoveScratch);
-  // A SoundFont FluidSynth cannot read: loading the system's takes half a second per tune, and
-  // the tune's own reader does not depend on the instruments.
-  const fs::path soundFont = scratch / "empty.sf2";
-  std::ofstream(soundFont).flush();
-  setenv("CAGERUNNER_SOUNDFONT", soundFont.c_str(), 1);
   kit::SetDataDirectory(scratch);
   kit::SetBackend(std::make_unique<kit::sdl::SdlBackend>(
       kit::sdl::SdlOptions{.headless = true, .audio = true}));

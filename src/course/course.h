@@ -37,7 +37,12 @@ extern int blockAnotherImage;
 // Reads 9000 characters from an open stage file into courseCode, column after column.
 void ReadCourseFile(int file);
 // The code of a cell; every cell outside the grid reads as 0, open space.
-int CourseCodeAt(int column, int cell);
+inline int CourseCodeAt(int column, int cell) {
+  if (column < 0 || column >= kCourseColumns || cell < 0 || cell >= kCellsPerColumn) {
+    return kEmptyCode;
+  }
+  return courseCode[column][cell];
+}
 // Gives every cell its starting screen position.
 void LayoutCourse();
 // 0: draws the visible columns and moves them 5 pixels left; -1 once the course has ended.

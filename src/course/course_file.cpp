@@ -13,10 +13,3 @@ void ReadCourseFile(int file) {
     for (int& cell : column) cell = static_cast<signed char>(ReadFileChar(file)) - kDigitZero;
   }
 }
-
-int CourseCodeAt(int column, int cell) {
-  if (column < 0 || column >= kCourseColumns || cell < 0 || cell >= kCellsPerColumn) {
-    return kEmptyCode;
-  }
-  return courseCode[column][cell];
-}

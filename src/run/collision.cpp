@@ -20,9 +20,11 @@ bool IsBlock(int column, int cell) { return CourseCodeAt(column, cell) == kBlock
 
 // The box touches the block; `reachAbove` is how far above the block's bottom edge the runner's
 // top may be (30 in the main scan, 0 for the stricter step rule).
+bool ReachesAcross(int bx) { return runner.x + runner.width >= bx && runner.x <= bx + kBlockWidth; }
+
 bool Near(const Block& b, int reachAbove) {
-  return runner.x + runner.width >= b.bx && runner.x <= b.bx + kBlockWidth &&
-         runner.y + runner.height >= b.by && runner.y - reachAbove <= b.by + kBlockHeight;
+  return ReachesAcross(b.bx) && runner.y + runner.height >= b.by &&
+         runner.y - reachAbove <= b.by + kBlockHeight;
 }
 
 void Land(const Block& b, int& result) {
@@ -94,6 +96,9 @@ int CollideRunner() {
   int column = firstColumn;
   int extraColumn = firstColumn + kScrolledColumns + 1;
   for (; column < firstColumn + kScrolledColumns; ++column) {
+    // The cells of a column share one x. When the box doesn't reach across the column, no cell
+    // of it is near, nothing in it can move the runner, and the whole column passes unchanged.
+    if (!ReachesAcross(coursePos[column][0].x)) continue;
     for (int cell = 0; cell < kCellsPerColumn; ++cell) {
       if (!IsBlock(column, cell)) continue;
       Block b{coursePos[column][cell].x, coursePos[column][cell].y};

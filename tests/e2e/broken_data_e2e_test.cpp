@@ -85,7 +85,7 @@ ProcessResult PlayWith(const std::vector<std::string>& environment, const std::s
   command.insert(command.end(), environment.begin(), environment.end());
   command.insert(command.end(), {CAGE_SIM, "play", script.string()});
   command.insert(command.end(), args.begin(), args.end());
-  return Run(command);
+  return RunCommand(command);
 }
 
 // What was done to each file of the damaged copy.
@@ -139,6 +139,8 @@ struct AudioCase {
   const char* driver;   // SDL_AUDIODRIVER
   bool tunesAreLoaded;  // with a device the tunes are read, and refused
 };
+
+void PrintTo(const AudioCase& audio, std::ostream* out) { *out << audio.name; }
 
 class BrokenData : public testing::TestWithParam<AudioCase> {};
 
@@ -246,6 +248,8 @@ const StageCase kStageCases[] = {
      }},
 };
 
+void PrintTo(const StageCase& stage, std::ostream* out) { *out << stage.name; }
+
 class OddStageFile : public testing::TestWithParam<StageCase> {};
 
 TEST_P(OddStageFile, PlaysAsTracePredicts) {
@@ -261,7 +265,7 @@ TEST_P(OddStageFile, PlaysAsTracePredicts) {
     std::ofstream out(inputs);
     for (int frame : space) out << frame << "\n";
   }
-  ProcessResult trace = e2e::Run({CAGE_SIM, "trace", stageFile.string(), inputs.string()});
+  ProcessResult trace = RunCommand({CAGE_SIM, "trace", stageFile.string(), inputs.string()});
   ASSERT_EQ(trace.status, 0) << trace.errors;
   ASSERT_FALSE(trace.lines.empty());
   const std::string end = trace.lines.back();

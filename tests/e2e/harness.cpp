@@ -27,7 +27,7 @@ std::string ReadAll(const fs::path& file) {
 
 }  // namespace
 
-ProcessResult Run(const std::vector<std::string>& command) {
+ProcessResult RunCommand(const std::vector<std::string>& command) {
   fs::path scratch = ScratchDir("run");
   std::string line;
   for (const auto& arg : command) line += Quote(arg) + " ";
@@ -47,11 +47,11 @@ ProcessResult Play(const std::string& keysScript, const std::vector<std::string>
   std::ofstream(script) << keysScript;
   std::vector<std::string> command = {CAGE_SIM, "play", script.string()};
   command.insert(command.end(), args.begin(), args.end());
-  return Run(command);
+  return RunCommand(command);
 }
 
 std::set<int> SolvedSpaceFrames(const fs::path& stageFile) {
-  ProcessResult solved = Run({CAGE_SIM, "solve", stageFile.string()});
+  ProcessResult solved = RunCommand({CAGE_SIM, "solve", stageFile.string()});
   if (solved.status != 0) return {};
   std::string text;
   for (const auto& l : solved.lines) text += l + "\n";
@@ -62,11 +62,14 @@ std::set<int> SolvedSpaceFrames(const fs::path& stageFile) {
 }
 
 std::string TraceEndWithoutInput(const fs::path& stageFile) {
-  ProcessResult trace = Run({CAGE_SIM, "trace", stageFile.string()});
+  ProcessResult trace = RunCommand({CAGE_SIM, "trace", stageFile.string()});
   return trace.lines.empty() ? "" : trace.lines.back();
 }
 
-fs::path DataDir() { return CAGE_DATA_DIR; }
+fs::path DataDir() {
+  const char* other = std::getenv("CAGE_E2E_DATA");  // to try data that is not yet shipped
+  return other ? other : CAGE_DATA_DIR;
+}
 
 fs::path StageFile(int stage) {
   return DataDir() / "ステージ" / ("Stage" + std::to_string(stage) + ".txt");

@@ -20,7 +20,7 @@ struct ProcessResult {
 };
 
 // Runs a command (arguments are quoted here) and collects its output.
-ProcessResult Run(const std::vector<std::string>& command);
+ProcessResult RunCommand(const std::vector<std::string>& command);
 
 // `cagerunner-sim play` with this keys script and these further arguments.
 ProcessResult Play(const std::string& keysScript, const std::vector<std::string>& args = {});

@@ -1,6 +1,6 @@
 // Broken picture files through the SDL backend headless: each is refused with one line on stderr
-// that names it, however often the game asks for it, and is never read again. Only JPEG and PNG
-// files are pictures: other formats never reach a decoder.
+// that names it, however often the game asks for it, and is not read again once refused. Only
+// JPEG and PNG files are pictures: other formats never reach a decoder.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -100,6 +100,8 @@ const BrokenPicture kBrokenPictures[] = {
      }},
 };
 
+void PrintTo(const BrokenPicture& picture, std::ostream* out) { *out << picture.name; }
+
 class BrokenPictureTest : public testing::TestWithParam<BrokenPicture> {};
 
 TEST_P(BrokenPictureTest, IsRefusedWithOneLineAndNotReadAgain) {
@@ -112,18 +114,27 @@ TEST_P(BrokenPictureTest, IsRefusedWithOneLineAndNotReadAgain) {
 
   SdlBackend backend(SdlOptions{.headless = true, .audio = false});
   ASSERT_EQ(backend.Init(), 0);
+  // As the game does on every scene change: load, draw, release. A JPEG or PNG file is decoded
+  // while the game goes on, so the first load may give a handle that draws nothing; once the
+  // failure is known, the file is not tried again.
   StderrCapture capture(dir / "stderr.txt");
+  std::vector<int> handles;
   for (int scene = 0; scene < 3; ++scene) {
-    EXPECT_EQ(backend.LoadImage(GetParam().name, 0), -1);
-    EXPECT_EQ(backend.DrawImage(0, 0, -1, 1), -1);
+    const int picture = backend.LoadImage(GetParam().name, 0);
+    handles.push_back(picture);
+    backend.DrawImage(0, 0, picture, 1);
+    backend.DrawImageRotated(100, 100, 0.5, 0.0, picture, 1, 0);
+    backend.ReleaseHandle(picture);
   }
   const std::vector<std::string> lines = capture.Stop();
+  EXPECT_LE(backend.DecodedPictureCount(), 1);
+  EXPECT_EQ(backend.LiveHandleCount(), 0);
   backend.End();
 
+  EXPECT_EQ(handles[1], -1);
+  EXPECT_EQ(handles[2], -1);
   ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
   EXPECT_NE(lines[0].find((dir / GetParam().name).string()), std::string::npos) << lines[0];
-  EXPECT_EQ(backend.DecodedPictureCount(), 0);
-  EXPECT_EQ(backend.LiveHandleCount(), 0);
   fs::remove_all(dir);
 }
 

@@ -196,6 +196,26 @@ TEST_F(MusicTest, PlayTypeOnePlaysOnceAndThreeRepeats) {
   }
 }
 
+TEST_F(MusicTest, ChangingTunesDoesNotReadTheSoundFontAgain) {
+  const fs::path first = Write("first.mid", LongTune().File());
+  const fs::path second = Write("second.mid", ShortTune().File());
+  MusicPlayer player(true);
+  ASSERT_EQ(player.Play(first, 1, kNoPump), 0);  // the SoundFont is read once, here
+  SDL_Delay(300);
+  // Every stage start and retry changes the tune. Reading even a small SoundFont again takes
+  // tens of milliseconds each time; a change must cost next to nothing.
+  const auto start = Clock::now();
+  for (int change = 0; change < 10; ++change) {
+    ASSERT_EQ(player.Play(change % 2 ? first : second, 1, kNoPump), 0);
+  }
+  EXPECT_LT(Clock::now() - start, milliseconds(50));
+  SDL_Delay(300);
+  player.Shutdown();
+  const auto samples = Samples();
+  EXPECT_TRUE(Audible(samples));
+  EXPECT_LT(SilentTail(samples), 0.1) << "the last tune was still playing";
+}
+
 TEST_F(MusicTest, PlayTypeZeroWaitsForTheEndAndKeepsPumping) {
   const fs::path tune = Write("tune.mid", ShortTune().File());
   MusicPlayer player(true);

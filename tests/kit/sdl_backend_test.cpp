@@ -80,6 +80,7 @@ class SdlBackendTest : public ::testing::Test {
     ASSERT_EQ(backend_->ChangeWindowMode(1), 0);
     ASSERT_EQ(backend_->Init(), 0);
     ASSERT_EQ(backend_->SelectBackBuffer(-2), 0);
+    backend_->KeepLastFrame(true);
   }
   void TearDown() override {
     backend_.reset();
@@ -356,7 +357,10 @@ TEST_F(SdlBackendTest, NoKeysAreDownHeadless) {
 }
 
 TEST_F(SdlBackendTest, TheLastFrameIsTheOnePresentedAndSavesAsPng) {
-  EXPECT_EQ(backend_->LastFrame(), nullptr);
+  backend_->KeepLastFrame(false);
+  EXPECT_EQ(backend_->PresentFrame(), 0);
+  EXPECT_EQ(backend_->LastFrame(), nullptr) << "frames are copied only when asked for";
+  backend_->KeepLastFrame(true);
   const int red = Picture("red.png", 640, 480, Solid(kRed));
   backend_->DrawImage(0, 0, red, 0);
   Present();

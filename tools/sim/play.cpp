@@ -69,11 +69,12 @@ class PlayBackend : public kit::ForwardingBackend {
 
   int PresentFrame() override {
     if (Closed()) return -1;
+    // Frames are copied only for the screenshots asked for.
+    auto shot = options_.shots.find(presented_ + 1);
+    Sdl().KeepLastFrame(shot != options_.shots.end());
     int result = Inner().PresentFrame();
     ++presented_;
-    if (auto shot = options_.shots.find(presented_); shot != options_.shots.end()) {
-      static_cast<kit::sdl::SdlBackend&>(Inner()).SaveLastFrame(shot->second);
-    }
+    if (shot != options_.shots.end()) Sdl().SaveLastFrame(shot->second);
     return result;
   }
   int PumpMessages() override { return Closed() ? -1 : Inner().PumpMessages(); }
@@ -94,6 +95,7 @@ class PlayBackend : public kit::ForwardingBackend {
 
  private:
   bool Closed() const { return options_.closeAt && presented_ >= *options_.closeAt; }
+  kit::sdl::SdlBackend& Sdl() { return static_cast<kit::sdl::SdlBackend&>(Inner()); }
   bool Down(int code) const { return options_.keys.Down(presented_ + 1, code); }
 
   const PlayOptions& options_;

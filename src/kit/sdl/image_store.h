@@ -35,7 +35,7 @@ class ImageStore {
 
   std::map<std::filesystem::path, std::weak_ptr<Picture>> loaded_;
   std::deque<std::shared_ptr<Picture>> kept_;  // released recently, newest first
-  std::set<std::filesystem::path> failed_;     // said once on stderr, never decoded again
+  std::set<std::filesystem::path> failed_;     // said once on stderr, never tried again
   int decoded_ = 0;
 };
 

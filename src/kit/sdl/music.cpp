@@ -4,8 +4,14 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
+#include "kit/sdl/midi_synth.h"
 #include "kit/sdl/warn_once.h"
 
 namespace kit::sdl {
@@ -24,6 +30,7 @@ constexpr std::array<const char*, 3> kSoundFonts = {
 constexpr const char* kSoundFontVariable = "CAGERUNNER_SOUNDFONT";
 
 const char* FindSoundFont() {
+  if (const char* chosen = SDL_getenv(kSoundFontVariable)) return chosen;
   for (const char* file : kSoundFonts) {
     std::error_code error;
     if (std::filesystem::is_regular_file(file, error)) return file;
@@ -38,6 +45,30 @@ struct MusicDeleter {
 constexpr int kPlayAndWait = 0;
 constexpr int kPlayRepeating = 3;
 constexpr int kWaitStepMs = 10;
+constexpr int kRate = 44100;
+
+// The whole file when it is a standard MIDI file, else nothing.
+std::optional<std::string> ReadMidiFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[4] = {};
+  if (!in.read(magic, 4) || std::string_view(magic, 4) != "MThd") return std::nullopt;
+  in.seekg(0);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The synthesiser, shared by the game's thread and the audio thread.
+struct SynthSlot {
+  explicit SynthSlot(std::unique_ptr<MidiSynth> s) : synth(std::move(s)) {}
+  std::mutex mutex;
+  const std::unique_ptr<MidiSynth> synth;
+
+  // SDL_mixer's music hook, on the audio thread.
+  static void Mix(void* self, Uint8* stream, int bytes) {
+    auto& slot = *static_cast<SynthSlot*>(self);
+    std::lock_guard lock(slot.mutex);
+    slot.synth->Render(stream, bytes);
+  }
+};
 
 }  // namespace
 
@@ -46,7 +77,9 @@ struct MusicPlayer::Impl {
 
   bool enabled;
   Device device = Device::kClosed;
-  std::unique_ptr<Mix_Music, MusicDeleter> current;
+  std::unique_ptr<Mix_Music, MusicDeleter> current;  // music that is no MIDI, through SDL_mixer
+  std::unique_ptr<SynthSlot> midi;  // MIDI through our synthesiser, when it can be made
+  bool hooked = false;
   WarnOnce warn;
 
   // Opens the audio device the first time music is asked for; a failure is remembered, so a
@@ -61,21 +94,21 @@ struct MusicPlayer::Impl {
     if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
       warn(std::string("SDL2_mixer cannot play MIDI: ") + Mix_GetError());
     }
-    // Debian's SDL2_mixer ignores SDL_SOUNDFONTS alone, so the SoundFont is named explicitly.
-    // A chosen one is named even when it is missing, so SDL2_mixer does not go looking for another.
-    if (const char* chosen = SDL_getenv(kSoundFontVariable)) {
-      std::error_code error;
-      if (!std::filesystem::is_regular_file(chosen, error)) {
-        warn(std::string("no SoundFont at ") + chosen + " (" + kSoundFontVariable +
-             "); the music is silent");
-      }
-      Mix_SetSoundFonts(chosen);
-    } else if (const char* soundFont = FindSoundFont()) {
+    const char* soundFont = FindSoundFont();
+    std::error_code error;
+    const bool present = soundFont && std::filesystem::is_regular_file(soundFont, error);
+    if (soundFont) {
+      // Debian's SDL2_mixer ignores SDL_SOUNDFONTS alone, so the SoundFont is named explicitly,
+      // a chosen one even when it is missing, so SDL2_mixer does not go looking for another.
       Mix_SetSoundFonts(soundFont);
-    } else {
-      warn("no General MIDI SoundFont (install timgm6mb-soundfont); the music is silent");
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (!soundFont) {
+      warn("no General MIDI SoundFont (install timgm6mb-soundfont); the music is silent");
+    } else if (!present) {
+      warn(std::string("no SoundFont at ") + soundFont + " (" + kSoundFontVariable +
+           "); the music is silent");
+    }
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
       warn(std::string("cannot open the audio device, the game plays in silence: ") +
            Mix_GetError());
       Mix_Quit();
@@ -83,10 +116,44 @@ struct MusicPlayer::Impl {
       return false;
     }
     device = Device::kOpen;
+    if (present) {
+      // The SoundFont is read here, once, with the device: every later tune starts at once.
+      std::string why;
+      if (auto synth = MidiSynth::Load(soundFont, kRate, why)) {
+        midi = std::make_unique<SynthSlot>(std::move(synth));
+      } else {
+        warn(why + "; MIDI goes through SDL2_mixer");
+      }
+    }
     return true;
   }
 
+  // Our synthesiser or SDL_mixer's own music player feeds the music stream.
+  void HookSynth(bool on) {
+    if (on == hooked) return;
+    Mix_HookMusic(on ? &SynthSlot::Mix : nullptr, on ? midi.get() : nullptr);
+    hooked = on;
+  }
+
+  // Plays a MIDI tune through our synthesiser; false when FluidSynth refuses it.
+  bool PlayMidi(std::string_view tune, bool repeat) {
+    HookSynth(true);
+    std::lock_guard lock(midi->mutex);
+    return midi->synth->Play(tune, repeat);
+  }
+
+  bool Playing() {
+    if (current) return Mix_PlayingMusic() != 0;
+    if (!midi) return false;
+    std::lock_guard lock(midi->mutex);
+    return midi->synth->Playing();
+  }
+
   void Stop() {
+    if (midi) {
+      std::lock_guard lock(midi->mutex);
+      midi->synth->Stop();
+    }
     if (!current) return;
     Mix_HaltMusic();
     current.reset();
@@ -95,10 +162,12 @@ struct MusicPlayer::Impl {
   void CloseDevice() {
     Stop();
     if (device == Device::kOpen) {
+      HookSynth(false);
       Mix_CloseAudio();
       Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    midi.reset();
     device = Device::kClosed;
   }
 };
@@ -111,34 +180,43 @@ MusicPlayer::~MusicPlayer() { Shutdown(); }
 
 int MusicPlayer::Play(const std::filesystem::path& file, int playType,
                       const std::function<bool()>& pump) {
-  impl_->Stop();
-  if (!impl_->enabled || !impl_->OpenDevice()) return -1;
-  // The kind of music is told by the file's first bytes, not its name, so a broken file is
-  // refused here instead of playing as silence.
-  SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
-  if (source == nullptr) {
-    impl_->warn("cannot play " + file.string() + ": " + SDL_GetError());
-    return -1;
-  }
-  impl_->current.reset(Mix_LoadMUS_RW(source, SDL_TRUE));
-  if (!impl_->current) {
-    impl_->warn("cannot play " + file.string() + ": " + Mix_GetError());
-    return -1;
-  }
-  // SDL_mixer counts loops after the first play: 0 plays once, -1 repeats without end.
-  const int loops = playType == kPlayRepeating ? -1 : 0;
-  if (Mix_PlayMusic(impl_->current.get(), loops) != 0) {
-    impl_->warn("cannot play " + file.string() + ": " + Mix_GetError());
-    impl_->current.reset();
-    return -1;
+  Impl& d = *impl_;
+  d.Stop();
+  if (!d.enabled || !d.OpenDevice()) return -1;
+  const bool repeat = playType == kPlayRepeating;
+  if (std::optional<std::string> tune = d.midi ? ReadMidiFile(file) : std::nullopt) {
+    if (!d.PlayMidi(*tune, repeat)) {
+      d.warn("cannot play " + file.string() + ": FluidSynth refuses it");
+      return -1;
+    }
+  } else {
+    // Anything else goes through SDL_mixer, which tells the kind of music by the file's first
+    // bytes, not its name, so a broken file is refused here instead of playing as silence.
+    d.HookSynth(false);
+    SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+    if (source == nullptr) {
+      d.warn("cannot play " + file.string() + ": " + SDL_GetError());
+      return -1;
+    }
+    d.current.reset(Mix_LoadMUS_RW(source, SDL_TRUE));
+    if (!d.current) {
+      d.warn("cannot play " + file.string() + ": " + Mix_GetError());
+      return -1;
+    }
+    // SDL_mixer counts loops after the first play: 0 plays once, -1 repeats without end.
+    if (Mix_PlayMusic(d.current.get(), repeat ? -1 : 0) != 0) {
+      d.warn("cannot play " + file.string() + ": " + Mix_GetError());
+      d.current.reset();
+      return -1;
+    }
   }
   if (playType == kPlayAndWait) {
     // Waits for the end while the window keeps answering; a closed window stops the wait.
-    while (Mix_PlayingMusic()) {
+    while (d.Playing()) {
       if (pump && !pump()) return 0;
       SDL_Delay(kWaitStepMs);
     }
-    impl_->Stop();
+    d.Stop();
   }
   return 0;
 }

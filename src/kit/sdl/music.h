@@ -1,4 +1,5 @@
-// MIDI playback for the SDL backend: SDL2_mixer with FluidSynth and a General MIDI SoundFont.
+// Music for the SDL backend: MIDI through one FluidSynth synthesiser with a General MIDI SoundFont,
+// fed into SDL2_mixer's music stream; any other kind of music through SDL2_mixer itself.
 #pragma once
 
 #include <filesystem>

@@ -3,11 +3,14 @@
 #include <SDL_image.h>
 #include <stb_image_resize.h>
 
-#include <climits>
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "kit/sdl/png_reader.h"
 
@@ -25,14 +28,67 @@ bool AnySeeThrough(const SDL_Surface& rgba) {
   return false;
 }
 
-bool IsJpeg(const std::vector<unsigned char>& bytes) {
-  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
-}
-
 // Whether a turn leaves the picture an axis-aligned rectangle (nothing around it to blend).
 bool RightAngle(double degrees) {
   const double quarter = std::fmod(std::fabs(degrees), 90.0);
   return quarter < 1e-6 || 90.0 - quarter < 1e-6;
+}
+
+// One thread decodes the pictures in the order they were asked for, beside the game's own: more
+// would only take turns with the game for the machine's cores.
+class DecodeThread {
+ public:
+  static DecodeThread& Get() {
+    static DecodeThread thread;
+    return thread;
+  }
+  template <typename Result>
+  std::future<Result> Run(std::function<Result()> work) {
+    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+    std::future<Result> result = task->get_future();
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back([task] { (*task)(); });
+    }
+    wake_.notify_one();
+    return result;
+  }
+
+ private:
+  DecodeThread() : worker_([this](std::stop_token stop) { Work(stop); }) {}
+  void Work(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
+      if (jobs_.empty()) return;  // asked to stop
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::jthread worker_;  // last: it stops and joins before the queue goes
+};
+
+// Mirrors 32-bit pixels in place: left to right with `x`, top to bottom with `y`.
+void MirrorPixels(SDL_Surface& pixels, Picture::Mirror mirror) {
+  auto* rows = static_cast<Uint8*>(pixels.pixels);
+  auto row = [&](int y) {
+    return reinterpret_cast<Uint32*>(rows + std::ptrdiff_t(y) * pixels.pitch);
+  };
+  if (mirror.x) {
+    for (int y = 0; y < pixels.h; ++y) std::reverse(row(y), row(y) + pixels.w);
+  }
+  if (mirror.y) {
+    for (int top = 0, bottom = pixels.h - 1; top < bottom; ++top, --bottom) {
+      std::swap_ranges(row(top), row(top) + pixels.w, row(bottom));
+    }
+  }
 }
 
 }  // namespace
@@ -45,52 +101,93 @@ double TurnDegrees(double radians) {
   return degrees;
 }
 
-std::unique_ptr<Picture> Picture::Decode(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
-    return nullptr;
+Picture::Decoded Picture::Decode(const std::filesystem::path& file) {
+  Decoded result;
+  SurfacePtr decoded;
+  RWopsPtr source(SDL_RWFromFile(file.c_str(), "rb"));
+  if (source && IMG_isPNG(source.get())) {
+    decoded = ReadPng(file, result.error);
+  } else if (source) {
+    decoded.reset(IMG_LoadJPG_RW(source.get()));
+    if (!decoded) result.error = IMG_GetError();
+  } else {
+    result.error = SDL_GetError();
   }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    error = "the file is too large";
+  if (!decoded) return result;
+  if (decoded->format->format == kPixelFormat) {
+    result.pixels = std::move(decoded);
+    result.hasTransparency = AnySeeThrough(*result.pixels);
+    return result;
+  }
+  // A format with alpha turns a colour key into see-through pixels too. BGRA32 is the byte order
+  // of ARGB8888 here, the renderers' own, so drawing it needs no conversion of its pixels.
+  result.pixels.reset(SDL_ConvertSurfaceFormat(decoded.get(), kPixelFormat, 0));
+  if (!result.pixels) {
+    result.error = SDL_GetError();
+    return result;
+  }
+  result.hasTransparency = AnySeeThrough(*result.pixels);
+  return result;
+}
+
+std::unique_ptr<Picture> Picture::Load(const std::filesystem::path& file, std::string& error) {
+  std::unique_ptr<Picture> picture(new Picture());
+  picture->file_ = file;
+  // The loaders start up here, once, so no two workers start them at the same moment.
+  IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+  RWopsPtr source(SDL_RWFromFile(file.c_str(), "rb"));
+  if (!source) {
+    error = SDL_GetError();
     return nullptr;
   }
   // The game's pictures are JPEG and PNG files, and nothing else is handed to a decoder: a
   // damaged file never reaches SDL2_image's readers of other formats (its SVG reader leaks on
   // some broken files).
-  SurfacePtr decoded;
-  if (IsPng(bytes.data(), bytes.size())) {
-    decoded = ReadPng(bytes.data(), bytes.size(), error);
-  } else if (IsJpeg(bytes)) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (source) {
-      decoded.reset(IMG_LoadJPG_RW(source));
-      SDL_RWclose(source);
-    }
-    if (!decoded) error = IMG_GetError();
-  } else {
+  if (!IMG_isJPG(source.get()) && !IMG_isPNG(source.get())) {
     error = "neither a JPEG nor a PNG picture";
-  }
-  if (!decoded) return nullptr;
-  // RGBA32 turns a colour key into see-through pixels too.
-  const bool ready =
-      decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(decoded.get());
-  SurfacePtr rgba =
-      ready ? std::move(decoded)
-            : SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    error = SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<Picture> picture(new Picture());
-  picture->hasTransparency_ = AnySeeThrough(*rgba);
-  picture->pixels_ = std::move(rgba);
+  picture->pending_ = DecodeThread::Get().Run<Decoded>([file] { return Decode(file); });
   return picture;
 }
 
-TexturePtr Picture::Downscaled(SDL_Renderer* renderer, int width, int height) const {
-  SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+Picture::~Picture() {
+  // A decode still running finishes before its picture goes.
+  if (pending_.valid()) pending_.wait();
+}
+
+bool Picture::Ready() {
+  if (pending_.valid()) {
+    Decoded decoded = pending_.get();
+    if (!decoded.pixels) {
+      std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file_.c_str(),
+                   decoded.error.c_str());
+    }
+    pixels_ = std::move(decoded.pixels);
+    hasTransparency_ = decoded.hasTransparency;
+  }
+  return pixels_ != nullptr;
+}
+
+TexturePtr Picture::TextureOf(SDL_Renderer* renderer, SDL_Surface& pixels) const {
+  // An opaque picture's texture has the frame's own format, so drawing it copies rows as they are;
+  // its pixels are laid out alike, with the alpha byte unused.
+  constexpr bool kFrameLayout = kPixelFormat == SDL_PIXELFORMAT_ARGB8888;  // little-endian
+  const Uint32 format = hasTransparency_ || !kFrameLayout ? kPixelFormat : kFrameFormat;
+  TexturePtr texture(
+      SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h));
+  if (!texture || SDL_UpdateTexture(texture.get(), nullptr, pixels.pixels, pixels.pitch) != 0) {
+    // A renderer without that format converts from the picture's own.
+    texture.reset(SDL_CreateTextureFromSurface(renderer, &pixels));
+  }
+  return texture;
+}
+
+SurfacePtr Picture::PixelsAt(int width, int height) const {
+  if (width == pixels_->w && height == pixels_->h) {
+    return SurfacePtr(SDL_DuplicateSurface(pixels_.get()));
+  }
+  SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat));
   if (!small) return nullptr;
   // A box filter averages every source pixel under each target pixel; weighting by alpha keeps
   // the colour of see-through edges from bleeding in.
@@ -98,41 +195,49 @@ TexturePtr Picture::Downscaled(SDL_Renderer* renderer, int width, int height) co
       static_cast<const unsigned char*>(pixels_->pixels), pixels_->w, pixels_->h, pixels_->pitch,
       static_cast<unsigned char*>(small->pixels), width, height, small->pitch, 4, 3, 0,
       STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
-  if (!ok) return nullptr;
-  return TexturePtr(SDL_CreateTextureFromSurface(renderer, small.get()));
+  return ok ? std::move(small) : nullptr;
 }
 
-SDL_Texture* Picture::TextureFor(SDL_Renderer* renderer, int width, int height) {
+SDL_Texture* Picture::TextureFor(SDL_Renderer* renderer, int width, int height, Mirror mirror) {
   if (renderer != renderer_) {
     DropTextures();
     renderer_ = renderer;
   }
-  if (width >= pixels_->w && height >= pixels_->h) {
-    if (!full_) {
-      full_.reset(SDL_CreateTextureFromSurface(renderer, pixels_.get()));
-      if (full_) SDL_SetTextureScaleMode(full_.get(), SDL_ScaleModeLinear);
+  // A picture drawn at its size or larger is scaled by the renderer; only smaller sizes are made.
+  const bool fullSize = width >= pixels_->w && height >= pixels_->h;
+  if (fullSize) {
+    width = pixels_->w;
+    height = pixels_->h;
+  }
+  for (const SizedTexture& sized : sized_) {
+    if (sized.width == width && sized.height == height && sized.mirror == mirror) {
+      return sized.texture.get();
     }
-    return full_.get();
   }
-  for (const SizedTexture& sized : smaller_) {
-    if (sized.width == width && sized.height == height) return sized.texture.get();
-  }
-  TexturePtr texture = Downscaled(renderer, width, height);
+  SurfacePtr pixels = PixelsAt(width, height);
+  if (!pixels) return nullptr;
+  MirrorPixels(*pixels, mirror);
+  TexturePtr texture = TextureOf(renderer, *pixels);
   if (!texture) return nullptr;
-  if (smaller_.size() == kMaxSizes) smaller_.erase(smaller_.begin());
-  smaller_.push_back({width, height, std::move(texture)});
-  return smaller_.back().texture.get();
+  if (fullSize) SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  if (sized_.size() == kMaxSizes) sized_.erase(sized_.begin());
+  sized_.push_back({width, height, mirror, std::move(texture)});
+  return sized_.back().texture.get();
 }
 
 void Picture::Draw(SDL_Renderer* renderer, const SDL_Rect& dst, bool transparent, double degrees,
                    bool flip) {
-  if (dst.w <= 0 || dst.h <= 0) return;
-  SDL_Texture* texture = TextureFor(renderer, dst.w, dst.h);
+  if (dst.w <= 0 || dst.h <= 0 || !Ready()) return;
+  // A half turn is both mirrors: such a picture is made once, and drawn like an upright one.
+  const bool halfTurn = degrees == 180.0;
+  const bool upright = degrees == 0.0 || halfTurn;
+  const Mirror mirror{upright && flip != halfTurn, halfTurn};
+  SDL_Texture* texture = TextureFor(renderer, dst.w, dst.h, mirror);
   if (!texture) return;
   // A turn other than a right angle leaves corners around the picture that must stay untouched.
   const bool blend = (transparent && hasTransparency_) || !RightAngle(degrees);
   SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  if (degrees == 0.0 && !flip) {
+  if (upright) {
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
   } else {
     SDL_RenderCopyEx(renderer, texture, nullptr, &dst, degrees, nullptr,
@@ -141,8 +246,7 @@ void Picture::Draw(SDL_Renderer* renderer, const SDL_Rect& dst, bool transparent
 }
 
 void Picture::DropTextures() {
-  smaller_.clear();
-  full_.reset();
+  sized_.clear();
   renderer_ = nullptr;
 }
 

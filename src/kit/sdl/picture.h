@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/sdl/screen.h"
 #include "kit/sdl/sdl_owners.h"
 
 namespace kit::sdl {
@@ -21,13 +23,24 @@ double TurnDegrees(double radians);
 
 class Picture {
  public:
-  // The decoded picture, or nullptr with the reason in `error`.
-  static std::unique_ptr<Picture> Decode(const std::filesystem::path& file, std::string& error);
+  // Starts loading `file`. A JPEG or PNG file is decoded on a worker thread, so loading overlaps
+  // the game's next frames and several pictures decode at once. nullptr with the reason in
+  // `error` when the file cannot be opened or is neither JPEG nor PNG.
+  static std::unique_ptr<Picture> Load(const std::filesystem::path& file, std::string& error);
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
 
-  int Width() const { return pixels_->w; }
-  int Height() const { return pixels_->h; }
-  bool HasTransparency() const { return hasTransparency_; }
-  std::size_t Bytes() const { return static_cast<std::size_t>(pixels_->pitch) * pixels_->h; }
+  // Whether the pixels are there: waits for the decode to finish. False when it failed (one line
+  // on stderr); such a picture has no size and draws nothing.
+  bool Ready();
+  const std::filesystem::path& File() const { return file_; }
+  int Width() { return Ready() ? pixels_->w : 0; }
+  int Height() { return Ready() ? pixels_->h : 0; }
+  bool HasTransparency() { return Ready() && hasTransparency_; }
+  std::size_t Bytes() {
+    return Ready() ? static_cast<std::size_t>(pixels_->pitch) * pixels_->h : 0;
+  }
 
   // Draws the picture to cover `dst`, turned by `degrees` about the centre of `dst` and mirrored
   // left to right when `flip`. With `transparent` its see-through pixels are blended; otherwise,
@@ -37,22 +50,45 @@ class Picture {
   // Frees every texture (they belong to the renderer that made them).
   void DropTextures();
 
+  // Which ways a texture's pixels are mirrored.
+  struct Mirror {
+    bool x = false;
+    bool y = false;
+    bool operator==(const Mirror&) const = default;
+  };
+
  private:
   struct SizedTexture {
     int width;
     int height;
+    Mirror mirror;
     TexturePtr texture;
   };
-  static constexpr std::size_t kMaxSizes = 8;  // a game draws a sprite at a handful of sizes
+  // A game draws a sprite at a handful of sizes and turns.
+  static constexpr std::size_t kMaxSizes = 8;
 
-  SDL_Texture* TextureFor(SDL_Renderer* renderer, int width, int height);
-  TexturePtr Downscaled(SDL_Renderer* renderer, int width, int height) const;
+  SDL_Texture* TextureFor(SDL_Renderer* renderer, int width, int height, Mirror mirror);
+  TexturePtr TextureOf(SDL_Renderer* renderer, SDL_Surface& pixels) const;
+  // A copy of the pixels at this size, made smaller with an area filter.
+  SurfacePtr PixelsAt(int width, int height) const;
 
-  SurfacePtr pixels_;  // RGBA32: bytes R, G, B, A on every machine
+  // Bytes B, G, R, A on every machine (ARGB8888 on this one): the alpha byte is the fourth.
+  static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_BGRA32;
+
+  struct Decoded {
+    SurfacePtr pixels;
+    bool hasTransparency = false;
+    std::string error;
+  };
+  static Decoded Decode(const std::filesystem::path& file);
+  Picture() = default;
+
+  std::filesystem::path file_;
+  std::future<Decoded> pending_;  // the decode still running, if any
+  SurfacePtr pixels_;
   bool hasTransparency_ = false;
   SDL_Renderer* renderer_ = nullptr;  // the owner of the textures below
-  TexturePtr full_;
-  std::vector<SizedTexture> smaller_;  // oldest first
+  std::vector<SizedTexture> sized_;   // oldest first
 };
 
 }  // namespace kit::sdl

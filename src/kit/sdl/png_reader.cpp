@@ -2,27 +2,35 @@
 
 #include <png.h>
 
-#include <cstring>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace kit::sdl {
 
-bool IsPng(const unsigned char* bytes, std::size_t size) {
-  constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
-}
-
-SurfacePtr ReadPng(const unsigned char* bytes, std::size_t size, std::string& error) {
+SurfacePtr ReadPng(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open the file";
+    return nullptr;
+  }
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes, size)) {
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     error = image.message;
     return nullptr;
   }
-  // RGBA in byte order, straight alpha: the same layout as SDL's RGBA32.
-  image.format = PNG_FORMAT_RGBA;
+  image.format = PNG_FORMAT_BGRA;
+  if (image.width > INT_MAX / 4 || image.height > INT_MAX) {
+    error = "the picture is too large";
+    png_image_free(&image);
+    return nullptr;
+  }
   SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
                                                    static_cast<int>(image.height), 32,
-                                                   SDL_PIXELFORMAT_RGBA32));
+                                                   SDL_PIXELFORMAT_BGRA32));
   if (!pixels) {
     error = SDL_GetError();
     png_image_free(&image);

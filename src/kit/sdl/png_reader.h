@@ -2,16 +2,15 @@
 // instead of printing on stderr, so a broken picture gives the kit's one line and no other.
 #pragma once
 
-#include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include "kit/sdl/sdl_owners.h"
 
 namespace kit::sdl {
 
-// Whether `bytes` start with the PNG signature.
-bool IsPng(const unsigned char* bytes, std::size_t size);
-// The picture as RGBA32 pixels, or nullptr with the reason in `error`.
-SurfacePtr ReadPng(const unsigned char* bytes, std::size_t size, std::string& error);
+// The picture in `file` as BGRA32 pixels (bytes B, G, R, A, straight alpha), or nullptr with the
+// reason in `error`.
+SurfacePtr ReadPng(const std::filesystem::path& file, std::string& error);
 
 }  // namespace kit::sdl

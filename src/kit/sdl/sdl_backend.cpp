@@ -87,6 +87,9 @@ struct SdlBackend::Impl {
   HandleTable handles;
   FileTable files;
   bool keepFrames = false;
+  // Frames shown since the kit started, for the pacing report (CAGERUNNER_FRAME_STATS).
+  long framesShown = 0;
+  Uint64 firstShown = 0;
   SurfacePtr lastFrame;
   bool hasLastFrame = false;
 };
@@ -124,6 +127,13 @@ void SdlBackend::Impl::ProcessEvents(bool untilActive) {
 }
 
 void SdlBackend::Impl::Shutdown() {
+  if (framesShown > 1 && SDL_getenv("CAGERUNNER_FRAME_STATS")) {
+    double seconds =
+        double(SDL_GetPerformanceCounter() - firstShown) / double(SDL_GetPerformanceFrequency());
+    std::fprintf(stderr, "kit: %ld frames shown in %.2f s (%.1f per second)\n", framesShown,
+                 seconds, double(framesShown - 1) / seconds);
+  }
+  framesShown = 0;
   files.CloseAll();
   // Pictures and text hold textures of the renderer, so they go before the screen.
   handles.Clear();
@@ -228,7 +238,7 @@ int SdlBackend::PresentFrame() {
   d.keyboard.NewFrame();
   d.ProcessEvents(false);
   if (d.window.Closed()) return -1;
-  if (d.options.headless || d.keepFrames) {
+  if (d.keepFrames) {
     if (!d.lastFrame) {
       d.lastFrame.reset(
           SDL_CreateRGBSurfaceWithFormat(0, Screen::kWidth, Screen::kHeight, 32, kFrameFormat));
@@ -238,7 +248,9 @@ int SdlBackend::PresentFrame() {
   d.screen->FinishFrame();
   if (d.pacer) WaitTicks(d.pacer->WaitBefore(SDL_GetPerformanceCounter()));
   d.screen->Present();
-  if (d.pacer) d.pacer->FrameShown(SDL_GetPerformanceCounter());
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (d.pacer) d.pacer->FrameShown(now);
+  if (d.framesShown++ == 0) d.firstShown = now;
   return 0;
 }
 

@@ -23,9 +23,9 @@ class SdlBackend : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // The last presented 640 x 480 frame, or nullptr before the first PresentFrame. It outlives
-  // KitEnd. Headless every frame is kept; with a window only after KeepLastFrame(true), because
-  // each copy reads the frame back from the renderer.
+  // The last frame presented while frames were kept (KeepLastFrame(true)), or nullptr before the
+  // first. It outlives KitEnd. Frames are copied only when asked for, because each copy costs a
+  // whole frame of pixels (with a window, read back from the renderer).
   const SDL_Surface* LastFrame() const;
   void KeepLastFrame(bool keep);
   // Writes the last presented frame as PNG; false (and one line on stderr) on failure.

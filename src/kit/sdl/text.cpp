@@ -101,6 +101,20 @@ struct TextRenderer::Impl {
   // A request as the game makes it; the same request in the next frame finds the same font.
   using FontKey =
       std::tuple<std::string, int, int, bool, bool>;  // face, size, thickness, aa, italic
+  // The same request, looked up by a view of the face name so finding it allocates nothing.
+  using FontKeyView = std::tuple<std::string_view, int, int, bool, bool>;
+  struct FontKeyLess {
+    using is_transparent = void;
+    static FontKeyView View(const FontKey& key) {
+      return {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key),
+              std::get<4>(key)};
+    }
+    static const FontKeyView& View(const FontKeyView& key) { return key; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a) < View(b);
+    }
+  };
   // An opened file at a size and style, shared by every face name that resolves to it.
   using FileKey = std::tuple<std::string, int, int, int>;  // file, index, line height, style
 
@@ -108,12 +122,31 @@ struct TextRenderer::Impl {
     std::uint64_t font;
     KitColor color;
     std::string text;
-    bool operator==(const TextKey&) const = default;
   };
+  // A string drawn in this frame is looked up by a view of it, so finding it allocates nothing.
+  struct TextKeyView {
+    std::uint64_t font;
+    KitColor color;
+    std::string_view text;
+  };
+  static TextKeyView View(const TextKey& key) { return {key.font, key.color, key.text}; }
+  static TextKeyView View(const TextKeyView& key) { return key; }
   struct TextKeyHash {
-    std::size_t operator()(const TextKey& key) const {
-      return std::hash<std::string>()(key.text) ^ (key.font * 0x9E3779B97F4A7C15ull) ^
-             (std::size_t(key.color) << 1);
+    using is_transparent = void;
+    template <typename Key>
+    std::size_t operator()(const Key& key) const {
+      const TextKeyView view = View(key);
+      return std::hash<std::string_view>()(view.text) ^ (view.font * 0x9E3779B97F4A7C15ull) ^
+             (std::size_t(view.color) << 1);
+    }
+  };
+  struct TextKeyEqual {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      const TextKeyView x = View(a);
+      const TextKeyView y = View(b);
+      return x.font == y.font && x.color == y.color && x.text == y.text;
     }
   };
   struct RenderedText {
@@ -124,12 +157,15 @@ struct TextRenderer::Impl {
   };
 
   WarnOnce warn;
-  std::shared_ptr<TtfSession> ttf = TtfSession::Start(warn);
+  // Started with the first font, like the resolver: a game that draws no text never pays.
+  std::shared_ptr<TtfSession> ttf;
+  bool ttfTried = false;
   std::unique_ptr<FontResolver> resolver;  // made on first use: a game without text never pays
-  std::map<FontKey, std::shared_ptr<const Font>> fonts;  // nullptr remembers a face that failed
+  std::map<FontKey, std::shared_ptr<const Font>, FontKeyLess> fonts;  // nullptr: a face that failed
   std::map<FileKey, std::shared_ptr<TtfFont>> files;
   std::list<RenderedText> recentTexts;  // most recently drawn first
-  std::unordered_map<TextKey, std::list<RenderedText>::iterator, TextKeyHash> textIndex;
+  std::unordered_map<TextKey, std::list<RenderedText>::iterator, TextKeyHash, TextKeyEqual>
+      textIndex;
   SDL_Renderer* textureOwner = nullptr;
   Counters counters;
   std::uint64_t nextFontId = 1;
@@ -178,11 +214,12 @@ struct TextRenderer::Impl {
   }
 
   const RenderedText* Render(const Font& font, std::string_view cp932Text, KitColor color) {
-    TextKey key{font.id, color & 0xFFFFFF, std::string(cp932Text)};
-    if (auto found = textIndex.find(key); found != textIndex.end()) {
+    const TextKeyView wanted{font.id, color & 0xFFFFFF, cp932Text};
+    if (auto found = textIndex.find(wanted); found != textIndex.end()) {
       recentTexts.splice(recentTexts.begin(), recentTexts, found->second);
       return &recentTexts.front();
     }
+    TextKey key{wanted.font, wanted.color, std::string(cp932Text)};
     ++counters.stringsRendered;
     const std::string utf8 = Cp932ToUtf8(cp932Text);
     const SDL_Color ink{Uint8(key.color >> 16), Uint8(key.color >> 8), Uint8(key.color), 255};
@@ -224,12 +261,17 @@ std::shared_ptr<const Font> TextRenderer::OpenFont(std::string_view cp932Face, i
                                                    int thickness, int fontType, int /*edgeSize*/,
                                                    int italic) {
   // Outline edges are not drawn: the game asks only for fonts without one.
+  if (!impl_->ttfTried) {
+    impl_->ttfTried = true;
+    impl_->ttf = TtfSession::Start(impl_->warn);
+  }
   if (!impl_->ttf) return nullptr;
   size = size <= 0 ? kDefaultSize : std::min(size, kLargestSize);
   thickness = thickness < 0 ? kDefaultThickness : thickness;
   const bool antialiased = fontType >= 0 && (fontType & 2) != 0;
+  const Impl::FontKeyView wanted{cp932Face, size, thickness, antialiased, italic != 0};
+  if (auto found = impl_->fonts.find(wanted); found != impl_->fonts.end()) return found->second;
   Impl::FontKey key{std::string(cp932Face), size, thickness, antialiased, italic != 0};
-  if (auto found = impl_->fonts.find(key); found != impl_->fonts.end()) return found->second;
   auto font = impl_->MakeFont(cp932Face, size, thickness, antialiased, italic != 0);
   impl_->fonts.emplace(std::move(key), font);
   return font;

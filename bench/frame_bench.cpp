@@ -1,0 +1,119 @@
+// Frames drawn by the SDL backend headless, each against copying one 640 x 480 frame of 32-bit
+// pixels, the least any frame that touches the whole screen can cost.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "bench_kit.h"
+#include "course/course.h"
+#include "run/run.h"
+#include "screens/screens.h"
+#include "shell/shell.h"
+#include "sim/run_driver.h"
+#include "sim/solve.h"
+
+namespace {
+
+constexpr std::size_t kFramePixels = 640 * 480;
+// "メイリオ" in CP932, the face the stage select asks for.
+constexpr char kMeiryo[] = "\x83\x81\x83\x43\x83\x8a\x83\x49";
+
+void BM_FrameCopy(benchmark::State& state) {
+  std::vector<std::uint32_t> from(kFramePixels, 0x00336699u);
+  std::vector<std::uint32_t> to(kFramePixels);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kFramePixels * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameCopy);
+
+// The run phase as RunStage plays it on stage 1 with the solved inputs: each presented run frame
+// (background, runner, course, present) is one iteration. When the course ends the run is played
+// again from its start.
+void BM_RunFrame(benchmark::State& state) {
+  sim::InstallQuietScriptedKit();
+  std::string error;
+  if (!sim::LoadCourse(bench::StageFile(1), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  // Google Benchmark calls this several times; the course is the same every time.
+  static const sim::InputScript input{sim::SolveCourse().spaceFrames};
+
+  bench::HeadlessKit& kit = bench::InstallHeadlessKit();
+  KitInit();
+  int runFrame = 0;
+  bool more = true;
+  kit.spaceDown = [&] { return input.SpaceHeld(runFrame + 1); };
+  kit.afterPresent = [&] {
+    ++runFrame;
+    more = state.KeepRunning();
+    // The closing phase is not part of the run phase: end this run there.
+    return more && runPhase == RunPhaseRunning;
+  };
+  while (more) {
+    runFrame = 0;
+    nextScene = SceneNone;
+    kit.Reopen();
+    RunStage();
+    if (nextScene == SceneGameOver) {
+      state.SkipWithError("the solved inputs lost the run");
+      break;
+    }
+  }
+  KitEnd();
+  kit::SetBackend(nullptr);
+}
+BENCHMARK(BM_RunFrame);
+
+// A menu frame as the outer loop makes it: present, messages, clear, the scene's drawing.
+template <typename Draw>
+void MenuFrames(benchmark::State& state, SceneId scene, Draw draw) {
+  bench::InstallHeadlessKit();
+  KitInit();
+  currentScene = scene;
+  nextScene = SceneNone;
+  LoadSceneImages();
+  for (auto _ : state) {
+    PresentFrame();
+    PumpMessages();
+    ClearScreen();
+    draw();
+  }
+  ReleaseSceneImages();
+  KitEnd();
+  kit::SetBackend(nullptr);
+}
+
+void BM_StageSelectFrame(benchmark::State& state) {
+  MenuFrames(state, SceneStageSelect, DrawStageSelect);
+}
+BENCHMARK(BM_StageSelectFrame);
+
+// The same calls as DrawStageSelect, with its font made once instead of in every frame.
+void BM_StageSelectFrameFontKept(benchmark::State& state) {
+  int itemFont = -1;
+  MenuFrames(state, SceneStageSelect, [&itemFont] {
+    if (itemFont == -1) itemFont = CreateFontToHandle(kMeiryo, 30, 2, 2, -1, -1, 0, -1);
+    DrawImage(0, 0, selectBackImage, 1);
+    DrawImageStretched(200, 50, 440, 330, selectTitleImage, 1);
+    for (const ScreenText& item : stageSelectItems) DrawScreenText(item, itemFont);
+  });
+}
+BENCHMARK(BM_StageSelectFrameFontKept);
+
+void BM_GameOverFrame(benchmark::State& state) {
+  MenuFrames(state, SceneGameOver, DrawGameOverMenu);
+}
+BENCHMARK(BM_GameOverFrame);
+
+void BM_StageClearFrame(benchmark::State& state) {
+  MenuFrames(state, SceneStageClear, DrawStageClear);
+}
+BENCHMARK(BM_StageClearFrame);
+
+}  // namespace

@@ -1,0 +1,37 @@
+// The game's logic without drawing: a whole stage on the scripted kit, and solving each stage.
+#include <benchmark/benchmark.h>
+
+#include "bench_kit.h"
+#include "sim/run_driver.h"
+#include "sim/solve.h"
+
+namespace {
+
+// A whole stage of game logic on the scripted kit, nothing drawn: the solved inputs, 2999 frames.
+void BM_StageLogic(benchmark::State& state) {
+  sim::InstallQuietScriptedKit();
+  std::string error;
+  if (!sim::LoadCourse(bench::StageFile(1), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sim::InputScript input{sim::SolveCourse().spaceFrames};
+  for (auto _ : state) {
+    sim::RunResult result = sim::PlayRun(input);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_StageLogic)->Unit(benchmark::kMillisecond);
+
+void BM_Solve(benchmark::State& state) {
+  sim::InstallQuietScriptedKit();
+  std::string error;
+  if (!sim::LoadCourse(bench::StageFile(static_cast<int>(state.range(0))), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(sim::SolveCourse());
+}
+BENCHMARK(BM_Solve)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace

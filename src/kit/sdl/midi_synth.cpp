@@ -1,0 +1,90 @@
+#include "kit/sdl/midi_synth.h"
+
+#include <fluidsynth.h>
+
+namespace kit::sdl {
+namespace {
+
+// FluidSynth writes its own messages to stderr; the kit reports a failure in one line itself.
+void QuietFluidSynth() {
+  static const bool quiet = [] {
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+      fluid_set_log_function(level, nullptr, nullptr);
+    }
+    return true;
+  }();
+  (void)quiet;
+}
+
+}  // namespace
+
+struct MidiSynth::Fluid {
+  ~Fluid() {
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+  }
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  fluid_player_t* player = nullptr;
+};
+
+MidiSynth::MidiSynth(std::unique_ptr<Fluid> fluid) : fluid_(std::move(fluid)) {}
+
+MidiSynth::~MidiSynth() = default;
+
+std::unique_ptr<MidiSynth> MidiSynth::Load(const std::string& soundFont, int rate,
+                                           std::string& error) {
+  QuietFluidSynth();
+  auto fluid = std::make_unique<Fluid>();
+  fluid->settings = new_fluid_settings();
+  if (!fluid->settings) {
+    error = "FluidSynth cannot start";
+    return nullptr;
+  }
+  fluid_settings_setnum(fluid->settings, "synth.sample-rate", rate);
+  fluid->synth = new_fluid_synth(fluid->settings);
+  if (!fluid->synth) {
+    error = "FluidSynth cannot start";
+    return nullptr;
+  }
+  if (fluid_synth_sfload(fluid->synth, soundFont.c_str(), 1) == FLUID_FAILED) {
+    error = "FluidSynth cannot read the SoundFont " + soundFont;
+    return nullptr;
+  }
+  return std::unique_ptr<MidiSynth>(new MidiSynth(std::move(fluid)));
+}
+
+bool MidiSynth::Play(std::string_view midiFile, bool repeat) {
+  Stop();
+  fluid_player_t* player = new_fluid_player(fluid_->synth);
+  if (!player) return false;
+  // The player keeps its own copy of the bytes.
+  if (fluid_player_add_mem(player, midiFile.data(), midiFile.size()) != FLUID_OK ||
+      fluid_player_set_loop(player, repeat ? -1 : 1) != FLUID_OK ||
+      fluid_player_play(player) != FLUID_OK) {
+    delete_fluid_player(player);
+    return false;
+  }
+  fluid_->player = player;
+  return true;
+}
+
+void MidiSynth::Stop() {
+  if (!fluid_->player) return;
+  fluid_player_stop(fluid_->player);
+  delete_fluid_player(fluid_->player);
+  fluid_->player = nullptr;
+  fluid_synth_system_reset(fluid_->synth);
+}
+
+bool MidiSynth::Playing() const {
+  return fluid_->player && fluid_player_get_status(fluid_->player) == FLUID_PLAYER_PLAYING;
+}
+
+void MidiSynth::Render(Uint8* stream, int bytes) {
+  // Left samples at the even places, right ones at the odd.
+  fluid_synth_write_s16(fluid_->synth, bytes / 4, stream, 0, 2, stream, 1, 2);
+}
+
+}  // namespace kit::sdl

@@ -1,0 +1,154 @@
+// Memory over long play. Retrying again and again keeps the game flat: the same handles and open
+// files after the last retry as after the first, and (outside sanitizer builds, whose allocators
+// keep freed memory back on purpose) resident memory growing by less than 1 MB. Played headless
+// through `cagerunner-sim play --stats`, losing stage 1 without input and choosing "リトライ" each
+// time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// 200 in a normal build; sanitizer builds run every frame many times slower, so fewer there.
+// CAGE_RETRIES sets the count.
+int RetryCount() {
+  if (const char* count = std::getenv("CAGE_RETRIES")) return std::max(2, std::atoi(count));
+  return kSanitized ? 100 : 200;
+}
+
+struct Stats {
+  int frame = 0;
+  std::string scene;
+  long rssKib = 0;
+  int handles = 0;
+  int files = 0;
+};
+
+// The "stats,N,SCENE,RSS_KIB,HANDLES,FILES" lines, in order.
+std::vector<Stats> SceneStats(const std::string& errors) {
+  std::vector<Stats> stats;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("stats,", 0) != 0 || line.rfind("stats,peak,", 0) == 0) continue;
+    std::istringstream fields(line.substr(6));
+    Stats s;
+    std::string field;
+    std::getline(fields, field, ',');
+    s.frame = std::atoi(field.c_str());
+    std::getline(fields, s.scene, ',');
+    std::getline(fields, field, ',');
+    s.rssKib = std::atol(field.c_str());
+    std::getline(fields, field, ',');
+    s.handles = std::atoi(field.c_str());
+    std::getline(fields, field, ',');
+    s.files = std::atoi(field.c_str());
+    stats.push_back(s);
+  }
+  return stats;
+}
+
+TEST(Retries, KeepMemoryHandlesAndFilesFlat) {
+  const std::string end = TraceEndWithoutInput(StageFile(1));
+  ASSERT_EQ(end.rfind("end,gameover,", 0), 0u) << "stage 1 without input ends " << end;
+  const int lost = std::atoi(end.c_str() + std::string("end,gameover,").size());
+
+  // Title, Enter on the stage select (stage 1 is highlighted), lost without input; then Enter
+  // on "リトライ" (highlighted) three frames into each game over. A retry's run presents from
+  // the frame of its Enter, so its game over comes `lost` + 1 frames later.
+  const int retries = RetryCount();
+  std::string keys = "2 enter\n5 enter\n";
+  std::vector<int> gameOvers{5 + lost + 2};
+  for (int i = 0; i < retries; ++i) {
+    const int retry = gameOvers.back() + 3;
+    keys += std::to_string(retry) + " enter\n";
+    gameOvers.push_back(retry + lost + 1);
+  }
+  ProcessResult played = Play(keys, {"--data", DataDir().string(), "--stats", "--close-at",
+                                     std::to_string(gameOvers.back() + 2)});
+  ASSERT_EQ(played.status, 0) << played.errors;
+
+  std::vector<Stats> stats = SceneStats(played.errors);
+  std::vector<Stats> atGameOver;
+  for (const Stats& s : stats) {
+    if (s.scene == "SceneGameOver") atGameOver.push_back(s);
+  }
+  ASSERT_EQ(atGameOver.size(), gameOvers.size()) << played.errors.substr(0, 2000);
+  for (std::size_t i = 0; i < gameOvers.size(); ++i) {
+    ASSERT_EQ(atGameOver[i].frame, gameOvers[i]) << "game over " << i;
+  }
+
+  const Stats& first = atGameOver[1];  // after the first retry
+  const Stats& last = atGameOver.back();
+  EXPECT_EQ(last.handles, first.handles) << "live picture and font handles";
+  EXPECT_EQ(last.files, first.files) << "open files";
+  if (!kSanitized) {
+    EXPECT_LT(last.rssKib - first.rssKib, 1024)
+        << "resident memory after " << retries << " retries: " << first.rssKib << " KiB after "
+        << "the first, " << last.rssKib << " KiB after the last";
+  }
+  RecordProperty("retries", retries);
+  RecordProperty("rss_first_kib", static_cast<int>(first.rssKib));
+  RecordProperty("rss_last_kib", static_cast<int>(last.rssKib));
+}
+
+// The whole game: every stage cleared from the title with its solved inputs, one after another.
+// Its peak resident memory stays under 100 MB.
+TEST(PlayThrough, OfAllFourStagesPeaksUnder100MB) {
+  constexpr int kRunFramesOfAClear = 2999;
+  std::ostringstream keys;
+  std::vector<std::string> expected;
+  int titleEnter = 2;
+  for (int stage = 1; stage <= 4; ++stage) {
+    const std::set<int> space = SolvedSpaceFrames(StageFile(stage));
+    ASSERT_FALSE(space.empty()) << "solve found no inputs for stage " << stage;
+    keys << titleEnter << " enter\n";
+    int frame = titleEnter + 2;
+    for (int down = 1; down < stage; ++down, frame += 2) keys << frame << " down\n";
+    const int enter = frame + 1;
+    keys << enter << " enter\n";
+    for (int f : space) keys << enter + f << " space\n";
+    const int clear = enter + kRunFramesOfAClear + 2;
+    keys << clear + 3 << " enter\n";
+    expected.push_back(std::to_string(clear) + ",SceneStageClear");
+    titleEnter = clear + 6;
+  }
+  ProcessResult played = Play(keys.str(), {"--data", DataDir().string(), "--stats"});
+  ASSERT_EQ(played.status, 0) << played.errors;
+  std::vector<std::string> clears;
+  for (const std::string& line : played.lines) {
+    if (line.find(",SceneStageClear") != std::string::npos) clears.push_back(line);
+  }
+  EXPECT_EQ(clears, expected);
+
+  const std::size_t peak = played.errors.find("stats,peak,");
+  ASSERT_NE(peak, std::string::npos) << played.errors;
+  const long peakKib = std::atol(played.errors.c_str() + peak + std::string("stats,peak,").size());
+  RecordProperty("peak_rss_kib", static_cast<int>(peakKib));
+  std::printf("peak resident memory of a play-through of all four stages: %ld KiB\n", peakKib);
+  if (!kSanitized) {
+    EXPECT_LT(peakKib, 100 * 1024);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
