@@ -224,12 +224,15 @@ TEST_F(CloseAnywhere, AfterEveryFrameOnTheScriptedKit) {
 TEST_F(CloseAnywhere, AroundEverySwitchOnTheSdlKit) {
   const std::vector<Landmark> tour = LandmarksOfTheTour();
   ASSERT_GT(tour.size(), 3000u);
-  // The last frame before and the first after every change of scene or of a run's phase, and the
-  // middle of every run.
+  // The last three frames before and the first three after every change of scene or of a run's
+  // phase, and the middle of every run.
+  const int frames = static_cast<int>(tour.size());
   std::set<int> chosen;
-  for (int i = 1; i < static_cast<int>(tour.size()); ++i) {
-    if (tour[i] == tour[i - 1]) continue;
-    chosen.insert({i, i + 1});
+  for (int i = 1; i < frames; ++i) {
+    if (tour[i] == tour[i - 1]) continue;  // frame i + 1 is the first of the new state
+    for (int frame = std::max(1, i - 2); frame <= std::min(frames, i + 3); ++frame) {
+      chosen.insert(frame);
+    }
   }
   for (auto first = tour.begin(); first != tour.end();) {
     auto next = std::find_if(first, tour.end(), [&](const Landmark& l) { return !(l == *first); });
