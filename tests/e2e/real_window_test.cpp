@@ -38,10 +38,17 @@ class VirtualDisplay {
       _exit(127);
     }
     close(fds[1]);
+    // Xvfb writes the number and then a newline; closing the pipe before the newline has come
+    // makes its second write fail, and it stops with a fatal error.
+    std::string number;
     pollfd ready{fds[0], POLLIN, 0};
-    char number[16] = {};
-    if (pid_ > 0 && poll(&ready, 1, 15000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
-      name_ = std::to_string(std::atoi(number));
+    char c = 0;
+    while (pid_ > 0 && number.size() < 16 && poll(&ready, 1, 15000) == 1 &&
+           read(fds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
+    if (!number.empty()) {
+      name_ = std::to_string(std::atoi(number.c_str()));
       name_.insert(name_.begin(), ':');  // not ":" + …, which trips GCC 12's -Wrestrict at -O3
     }
     close(fds[0]);
