@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -38,17 +39,20 @@ class VirtualDisplay {
       _exit(127);
     }
     close(fds[1]);
-    // Xvfb writes the number and then a newline; closing the pipe before the newline has come
-    // makes its second write fail, and it stops with a fatal error.
+    // Xvfb writes the display's number and a newline once it accepts connections.
     std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    char c = 0;
-    while (pid_ > 0 && number.size() < 16 && poll(&ready, 1, 15000) == 1 &&
-           read(fds[0], &c, 1) == 1 && c != '\n') {
-      number += c;
+    auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (pid_ > 0 && number.find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{fds[0], POLLIN, 0};
+      if (poll(&ready, 1, 500) <= 0) continue;  // nothing yet, or a signal
+      char buffer[16];
+      ssize_t got = read(fds[0], buffer, sizeof buffer);
+      if (got <= 0) break;  // Xvfb ended without a display
+      number.append(buffer, static_cast<size_t>(got));
     }
-    if (!number.empty()) {
-      name_ = std::to_string(std::atoi(number.c_str()));
+    if (number.find('\n') != std::string::npos && std::isdigit(number.front())) {
+      name_ = number.substr(0, number.find('\n'));
       name_.insert(name_.begin(), ':');  // not ":" + …, which trips GCC 12's -Wrestrict at -O3
     }
     close(fds[0]);
