@@ -1,5 +1,6 @@
 // cagerunner-sim's commands on small courses made here.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,8 +28,10 @@ std::string Course(const std::function<int(int column)>& groundHeight) {
   return text;
 }
 
+// Named after this process too: ctest runs tests in parallel, each in a process of its own.
 fs::path WriteStage(const std::string& name, const std::string& text) {
-  fs::path path = fs::temp_directory_path() / ("cagerunner-sim-test-" + name);
+  fs::path path =
+      fs::temp_directory_path() / ("cagerunner-sim-test-" + std::to_string(getpid()) + "-" + name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

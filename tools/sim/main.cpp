@@ -21,7 +21,7 @@ constexpr char kUsage[] =
     "  cagerunner-sim solve STAGE_FILE                  an input script that clears the stage\n"
     "  cagerunner-sim check STAGE_FILE                  report on a stage file\n"
     "  cagerunner-sim play KEYS_SCRIPT [--data DIR] [--shot N=FILE.png]... [--close-at N]\n"
-    "                     [--stats]                     the whole game headless\n";
+    "                     [--stats] [--audio]           the whole game headless\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -102,6 +102,8 @@ int Play(int argc, char** argv) {
       options.dataDir = argv[++i];
     } else if (arg == "--stats") {
       options.stats = true;
+    } else if (arg == "--audio") {
+      options.audio = true;
     } else if (arg == "--close-at" && hasValue) {
       options.closeAt = std::atoi(argv[++i]);
     } else if (arg == "--shot" && hasValue) {

@@ -146,7 +146,7 @@ int PlayGame(const PlayOptions& options) {
   if (options.dataDir) kit::SetDataDirectory(*options.dataDir);
   std::atexit(PrintExitOnProcessExit);
   auto sdl = std::make_unique<kit::sdl::SdlBackend>(
-      kit::sdl::SdlOptions{.headless = true, .audio = false});
+      kit::sdl::SdlOptions{.headless = true, .audio = options.audio});
   kit::SetBackend(std::make_unique<PlayBackend>(options, std::move(sdl)));
   int code = GameMain();
   kit::SetBackend(nullptr);

@@ -32,6 +32,9 @@ struct PlayOptions {
   // On stderr at every scene switch: "stats,N,SCENE,RSS_KIB,HANDLES,FILES"; at the end
   // "stats,peak,RSS_KIB". For memory and handle tests of long play.
   bool stats = false;
+  // Music through the audio driver SDL_AUDIODRIVER names (dummy, disk…) instead of none, so the
+  // tunes are really loaded.
+  bool audio = false;
 };
 
 // Runs GameMain; prints "N,SCENE" at every scene switch and "exit,CODE" at the end (also when

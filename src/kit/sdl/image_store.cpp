@@ -13,12 +13,14 @@ std::shared_ptr<Picture> ImageStore::Load(const std::filesystem::path& file) {
       return picture;
     }
   }
+  // A file that could not be loaded is not tried again: the game asks for its pictures on every
+  // scene change and every run, and each try would fail and say so again.
+  if (failed_.contains(key)) return nullptr;
   std::string error;
   std::shared_ptr<Picture> picture = Picture::Load(file, error);
   if (!picture) {
-    if (reported_.insert(key).second) {
-      std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file.c_str(), error.c_str());
-    }
+    failed_.insert(key);
+    std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file.c_str(), error.c_str());
     return nullptr;
   }
   ++decoded_;
@@ -28,8 +30,14 @@ std::shared_ptr<Picture> ImageStore::Load(const std::filesystem::path& file) {
 }
 
 void ImageStore::Release(std::shared_ptr<Picture> picture) {
-  // Only the last holder's release makes a picture unused; others still hold it.
-  if (picture && picture.use_count() == 1) Keep(std::move(picture));
+  // Only the last holder's release makes a picture unused; others still hold it. A picture whose
+  // decoding failed (and said so) is not kept but remembered as failed.
+  if (!picture || picture.use_count() > 1) return;
+  if (picture->Ready()) {
+    Keep(std::move(picture));
+  } else {
+    failed_.insert(picture->File().lexically_normal());
+  }
 }
 
 void ImageStore::Keep(std::shared_ptr<Picture> picture) {

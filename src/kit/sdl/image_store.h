@@ -17,7 +17,8 @@ namespace kit::sdl {
 
 class ImageStore {
  public:
-  // The picture of `file`; nullptr when it cannot be loaded (one line on stderr per file).
+  // The picture of `file`; nullptr when it cannot be loaded (one line on stderr per file, and the
+  // file is not read again).
   std::shared_ptr<Picture> Load(const std::filesystem::path& file);
   // Takes back a picture the game let go of.
   void Release(std::shared_ptr<Picture> picture);
@@ -34,7 +35,7 @@ class ImageStore {
 
   std::map<std::filesystem::path, std::weak_ptr<Picture>> loaded_;
   std::deque<std::shared_ptr<Picture>> kept_;  // released recently, newest first
-  std::set<std::filesystem::path> reported_;
+  std::set<std::filesystem::path> failed_;     // said once on stderr, never tried again
   int decoded_ = 0;
 };
 

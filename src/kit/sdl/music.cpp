@@ -25,7 +25,12 @@ constexpr std::array<const char*, 3> kSoundFonts = {
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
+// CAGERUNNER_SOUNDFONT names the one SoundFont to play with instead of the system's, so a player
+// can choose another and a test can take it away.
+constexpr const char* kSoundFontVariable = "CAGERUNNER_SOUNDFONT";
+
 const char* FindSoundFont() {
+  if (const char* chosen = SDL_getenv(kSoundFontVariable)) return chosen;
   for (const char* file : kSoundFonts) {
     std::error_code error;
     if (std::filesystem::is_regular_file(file, error)) return file;
@@ -90,11 +95,18 @@ struct MusicPlayer::Impl {
       warn(std::string("SDL2_mixer cannot play MIDI: ") + Mix_GetError());
     }
     const char* soundFont = FindSoundFont();
+    std::error_code error;
+    const bool present = soundFont && std::filesystem::is_regular_file(soundFont, error);
     if (soundFont) {
-      // Debian's SDL2_mixer ignores SDL_SOUNDFONTS alone, so the SoundFont is named explicitly.
+      // Debian's SDL2_mixer ignores SDL_SOUNDFONTS alone, so the SoundFont is named explicitly,
+      // a chosen one even when it is missing, so SDL2_mixer does not go looking for another.
       Mix_SetSoundFonts(soundFont);
-    } else {
+    }
+    if (!soundFont) {
       warn("no General MIDI SoundFont (install timgm6mb-soundfont); the music is silent");
+    } else if (!present) {
+      warn(std::string("no SoundFont at ") + soundFont + " (" + kSoundFontVariable +
+           "); the music is silent");
     }
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
       warn(std::string("cannot open the audio device, the game plays in silence: ") +
@@ -104,13 +116,13 @@ struct MusicPlayer::Impl {
       return false;
     }
     device = Device::kOpen;
-    if (soundFont) {
+    if (present) {
       // The SoundFont is read here, once, with the device: every later tune starts at once.
-      std::string error;
-      if (auto synth = MidiSynth::Load(soundFont, kRate, error)) {
+      std::string why;
+      if (auto synth = MidiSynth::Load(soundFont, kRate, why)) {
         midi = std::make_unique<SynthSlot>(std::move(synth));
       } else {
-        warn(error + "; MIDI goes through SDL2_mixer");
+        warn(why + "; MIDI goes through SDL2_mixer");
       }
     }
     return true;

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "kit/sdl/png_reader.h"
+
 namespace kit::sdl {
 namespace {
 
@@ -101,9 +103,20 @@ double TurnDegrees(double radians) {
 
 Picture::Decoded Picture::Decode(const std::filesystem::path& file) {
   Decoded result;
-  SurfacePtr decoded(IMG_Load(file.c_str()));
-  if (!decoded) {
-    result.error = IMG_GetError();
+  SurfacePtr decoded;
+  RWopsPtr source(SDL_RWFromFile(file.c_str(), "rb"));
+  if (source && IMG_isPNG(source.get())) {
+    decoded = ReadPng(file, result.error);
+  } else if (source) {
+    decoded.reset(IMG_LoadJPG_RW(source.get()));
+    if (!decoded) result.error = IMG_GetError();
+  } else {
+    result.error = SDL_GetError();
+  }
+  if (!decoded) return result;
+  if (decoded->format->format == kPixelFormat) {
+    result.pixels = std::move(decoded);
+    result.hasTransparency = AnySeeThrough(*result.pixels);
     return result;
   }
   // A format with alpha turns a colour key into see-through pixels too. BGRA32 is the byte order
@@ -127,17 +140,14 @@ std::unique_ptr<Picture> Picture::Load(const std::filesystem::path& file, std::s
     error = SDL_GetError();
     return nullptr;
   }
-  if (IMG_isJPG(source.get()) || IMG_isPNG(source.get())) {
-    picture->pending_ = DecodeThread::Get().Run<Decoded>([file] { return Decode(file); });
-    return picture;
-  }
-  Decoded decoded = Decode(file);
-  if (!decoded.pixels) {
-    error = decoded.error;
+  // The game's pictures are JPEG and PNG files, and nothing else is handed to a decoder: a
+  // damaged file never reaches SDL2_image's readers of other formats (its SVG reader leaks on
+  // some broken files).
+  if (!IMG_isJPG(source.get()) && !IMG_isPNG(source.get())) {
+    error = "neither a JPEG nor a PNG picture";
     return nullptr;
   }
-  picture->pixels_ = std::move(decoded.pixels);
-  picture->hasTransparency_ = decoded.hasTransparency;
+  picture->pending_ = DecodeThread::Get().Run<Decoded>([file] { return Decode(file); });
   return picture;
 }
 

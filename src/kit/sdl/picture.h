@@ -24,8 +24,8 @@ double TurnDegrees(double radians);
 class Picture {
  public:
   // Starts loading `file`. A JPEG or PNG file is decoded on a worker thread, so loading overlaps
-  // the game's next frames and several pictures decode at once; anything else is decoded here.
-  // nullptr with the reason in `error` when the file cannot be opened or holds no picture.
+  // the game's next frames and several pictures decode at once. nullptr with the reason in
+  // `error` when the file cannot be opened or is neither JPEG nor PNG.
   static std::unique_ptr<Picture> Load(const std::filesystem::path& file, std::string& error);
   ~Picture();
   Picture(const Picture&) = delete;
@@ -34,6 +34,7 @@ class Picture {
   // Whether the pixels are there: waits for the decode to finish. False when it failed (one line
   // on stderr); such a picture has no size and draws nothing.
   bool Ready();
+  const std::filesystem::path& File() const { return file_; }
   int Width() { return Ready() ? pixels_->w : 0; }
   int Height() { return Ready() ? pixels_->h : 0; }
   bool HasTransparency() { return Ready() && hasTransparency_; }

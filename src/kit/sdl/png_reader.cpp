@@ -1,0 +1,46 @@
+#include "kit/sdl/png_reader.h"
+
+#include <png.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace kit::sdl {
+
+SurfacePtr ReadPng(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open the file";
+    return nullptr;
+  }
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    error = image.message;
+    return nullptr;
+  }
+  image.format = PNG_FORMAT_BGRA;
+  if (image.width > INT_MAX / 4 || image.height > INT_MAX) {
+    error = "the picture is too large";
+    png_image_free(&image);
+    return nullptr;
+  }
+  SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                   static_cast<int>(image.height), 32,
+                                                   SDL_PIXELFORMAT_BGRA32));
+  if (!pixels) {
+    error = SDL_GetError();
+    png_image_free(&image);
+    return nullptr;
+  }
+  if (!png_image_finish_read(&image, nullptr, pixels->pixels, pixels->pitch, nullptr)) {
+    error = image.message;  // finish_read has freed what it held
+    return nullptr;
+  }
+  return pixels;
+}
+
+}  // namespace kit::sdl

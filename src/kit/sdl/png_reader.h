@@ -1,0 +1,16 @@
+// PNG pictures through libpng's simplified reader, which reports a broken file in its result
+// instead of printing on stderr, so a broken picture gives the kit's one line and no other.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "kit/sdl/sdl_owners.h"
+
+namespace kit::sdl {
+
+// The picture in `file` as BGRA32 pixels (bytes B, G, R, A, straight alpha), or nullptr with the
+// reason in `error`.
+SurfacePtr ReadPng(const std::filesystem::path& file, std::string& error);
+
+}  // namespace kit::sdl

@@ -1,0 +1,97 @@
+// Long play headless: stage after stage cleared in a row, from the title and back to it, while the
+// game's memory, its kit handles and its open files stay flat. CAGE_LONG_PLAY_CLEARS sets how many
+// clears (50 unless set; the sanitizer run plays fewer, being slower).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "harness.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kRunFramesOfAClear = 2999;
+
+int ClearsToPlay() {
+  const char* chosen = std::getenv("CAGE_LONG_PLAY_CLEARS");
+  return chosen ? std::max(1, std::atoi(chosen)) : 50;
+}
+
+// One "stats,N,SCENE,RSS_KIB,HANDLES,FILES" line of `cagerunner-sim play --stats`.
+struct Stats {
+  std::string scene;
+  long residentKiB = 0;
+  int handles = 0;
+  int files = 0;
+};
+
+std::vector<Stats> StatsAt(const std::string& errors, const std::string& scene) {
+  std::vector<Stats> found;
+  std::istringstream in(errors);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string field; std::getline(parts, field, ',');) fields.push_back(field);
+    if (fields.size() < 6 || fields[0] != "stats" || fields[2] != scene) continue;
+    found.push_back({fields[2], std::atol(fields[3].c_str()), std::atoi(fields[4].c_str()),
+                     std::atoi(fields[5].c_str())});
+  }
+  return found;
+}
+
+TEST(LongPlay, StageClearsInARowKeepMemoryHandlesAndFilesFlat) {
+  const int clears = ClearsToPlay();
+  std::vector<std::set<int>> space;
+  for (int stage = 1; stage <= std::min(clears, 4); ++stage) {
+    space.push_back(SolvedSpaceFrames(StageFile(stage)));
+    ASSERT_FALSE(space.back().empty()) << "solve found no inputs for stage " << stage;
+  }
+
+  // Stages 1, 2, 3, 4, 1, … each chosen from the title, cleared, and Enter back to the title.
+  std::ostringstream keys;
+  int titleEnter = 2;
+  for (int clear = 0; clear < clears; ++clear) {
+    const int stage = clear % 4 + 1;
+    keys << titleEnter << " enter\n";
+    int frame = titleEnter + 2;
+    for (int i = 1; i < stage; ++i, frame += 2) keys << frame << " down\n";
+    const int enter = frame + 1;
+    keys << enter << " enter\n";
+    for (int run : space[stage - 1]) keys << enter + run << " space\n";
+    const int cleared = enter + kRunFramesOfAClear + 2;
+    keys << cleared + 3 << " enter\n";
+    titleEnter = cleared + 6;
+  }
+  ProcessResult played = Play(keys.str(), {"--data", DataDir().string(), "--stats", "--close-at",
+                                           std::to_string(titleEnter)});
+  ASSERT_EQ(played.status, 0) << played.errors;
+  ASSERT_FALSE(played.lines.empty());
+  EXPECT_EQ(played.lines.back(), "exit,0");
+
+  const std::vector<Stats> atClears = StatsAt(played.errors, "SceneStageClear");
+  ASSERT_EQ(static_cast<int>(atClears.size()), clears) << played.errors;
+  for (const Stats& s : atClears) {
+    EXPECT_EQ(s.handles, atClears.front().handles);
+    EXPECT_EQ(s.files, 0);
+  }
+  // Once every stage has been played the pictures, fonts and texts are all in memory; from then
+  // on nothing may grow. The sanitizers hold freed memory back for a while, so their build only
+  // checks the handles and files.
+  const Stats& warm = atClears[std::min(clears, 4) - 1];
+  long highest = warm.residentKiB;
+  for (size_t i = std::min(clears, 4); i < atClears.size(); ++i) {
+    highest = std::max(highest, atClears[i].residentKiB);
+  }
+  std::cout << "long play: " << clears << " clears, resident KiB at the first "
+            << atClears.front().residentKiB << ", once warm " << warm.residentKiB
+            << ", highest after " << highest << ", at the last " << atClears.back().residentKiB
+            << "; handles " << atClears.back().handles << "\n";
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LE(highest - warm.residentKiB, 2048) << "memory grew over " << clears << " clears";
+#endif
+}
+
+}  // namespace
+}  // namespace e2e
