@@ -67,6 +67,8 @@ void PlayTune(const std::string& name) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // libFuzzer keeps its own handlers, so an interrupted run still stops and reports.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
   scratch = fs::temp_directory_path() / ("cage-fuzz-media-" + std::to_string(getpid()));
   fs::create_directories(scratch);
   std::atexit(RemoveScratch);

@@ -1,10 +1,12 @@
 // Broken picture files through the SDL backend headless: each is refused with one line on stderr
 // that names it, however often the game asks for it, and is not read again once refused. Only
-// JPEG and PNG files are pictures: other formats never reach a decoder.
+// JPEG and PNG files are pictures: other formats never reach a decoder. A file that claims an
+// enormous picture is refused before memory is set aside for it.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +43,41 @@ std::string StripesAs(const fs::path& scratch, int (*save)(SDL_Surface*, const c
 }
 
 int SavePng(SDL_Surface* s, const char* file) { return IMG_SavePNG(s, file); }
+int SaveJpg(SDL_Surface* s, const char* file) { return IMG_SaveJPG(s, file, 90); }
 int SaveBmp(SDL_Surface* s, const char* file) { return SDL_SaveBMP(s, file); }
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[at + i] = char(value >> (8 * (count - 1 - i)));
+}
+
+std::uint32_t Crc32(const std::string& bytes, std::size_t from, std::size_t to) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t i = from; i < to; ++i) {
+    crc ^= static_cast<unsigned char>(bytes[i]);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// The stripes as a PNG whose header claims 40000 x 40000 pixels, its checksum made good.
+std::string PngClaimingHugeSize(const fs::path& scratch) {
+  std::string png = StripesAs(scratch, SavePng);
+  // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4), … , CRC after 13 bytes.
+  PutBigEndian(png, 16, 40000, 4);
+  PutBigEndian(png, 20, 40000, 4);
+  PutBigEndian(png, 29, Crc32(png, 12, 29), 4);
+  return png;
+}
+
+// The stripes as a JPEG whose frame header claims 40000 x 40000 pixels.
+std::string JpegClaimingHugeSize(const fs::path& scratch) {
+  std::string jpeg = StripesAs(scratch, SaveJpg);
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  if (frame == std::string::npos) return jpeg;
+  PutBigEndian(jpeg, frame + 5, 40000, 2);  // after marker (2), length (2), precision (1)
+  PutBigEndian(jpeg, frame + 7, 40000, 2);
+  return jpeg;
+}
 
 // Collects what is written to stderr while it lives.
 class StderrCapture {
@@ -92,6 +128,8 @@ const BrokenPicture kBrokenPictures[] = {
      }},
     {"jpeg-header-only.jpg", [](const fs::path&) { return std::string("\xFF\xD8\xFF\xE0", 4); }},
     {"bitmap.png", [](const fs::path& scratch) { return StripesAs(scratch, SaveBmp); }},
+    {"huge.png", PngClaimingHugeSize},
+    {"huge.jpg", JpegClaimingHugeSize},
     {"drawing.png",
      [](const fs::path&) {
        return std::string(

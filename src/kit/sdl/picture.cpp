@@ -10,8 +10,11 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "kit/sdl/jpeg_size.h"
 #include "kit/sdl/png_reader.h"
 
 namespace kit::sdl {
@@ -105,13 +108,18 @@ Picture::Decoded Picture::Decode(const std::filesystem::path& file) {
   Decoded result;
   SurfacePtr decoded;
   RWopsPtr source(SDL_RWFromFile(file.c_str(), "rb"));
-  if (source && IMG_isPNG(source.get())) {
-    decoded = ReadPng(file, result.error);
-  } else if (source) {
+  if (!source) {
+    result.error = SDL_GetError();
+  } else if (IMG_isPNG(source.get())) {
+    decoded = ReadPng(file, kMostPixels, result.error);
+  } else if (const std::optional<PictureSize> size = ReadJpegSize(*source); !size) {
+    result.error = "no JPEG frame header";
+  } else if (std::size_t(size->width) * std::size_t(size->height) > kMostPixels) {
+    result.error = "the picture is too large (" + std::to_string(size->width) + " x " +
+                   std::to_string(size->height) + ")";
+  } else {
     decoded.reset(IMG_LoadJPG_RW(source.get()));
     if (!decoded) result.error = IMG_GetError();
-  } else {
-    result.error = SDL_GetError();
   }
   if (!decoded) return result;
   if (decoded->format->format == kPixelFormat) {

@@ -74,6 +74,9 @@ class Picture {
 
   // Bytes B, G, R, A on every machine (ARGB8888 on this one): the alpha byte is the fourth.
   static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_BGRA32;
+  // The most pixels a picture may have, 64 MB of them: far more than any of the game's, while a
+  // damaged file that claims 40000 x 40000 would otherwise take gigabytes.
+  static constexpr std::size_t kMostPixels = 4096 * 4096;
 
   struct Decoded {
     SurfacePtr pixels;

@@ -2,14 +2,14 @@
 
 #include <png.h>
 
-#include <climits>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace kit::sdl {
 
-SurfacePtr ReadPng(const std::filesystem::path& file, std::string& error) {
+SurfacePtr ReadPng(const std::filesystem::path& file, std::size_t mostPixels, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot open the file";
@@ -23,8 +23,9 @@ SurfacePtr ReadPng(const std::filesystem::path& file, std::string& error) {
     return nullptr;
   }
   image.format = PNG_FORMAT_BGRA;
-  if (image.width > INT_MAX / 4 || image.height > INT_MAX) {
-    error = "the picture is too large";
+  if (std::size_t(image.width) * image.height > mostPixels) {
+    error = "the picture is too large (" + std::to_string(image.width) + " x " +
+            std::to_string(image.height) + ")";
     png_image_free(&image);
     return nullptr;
   }

@@ -2,6 +2,7 @@
 // instead of printing on stderr, so a broken picture gives the kit's one line and no other.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -10,7 +11,7 @@
 namespace kit::sdl {
 
 // The picture in `file` as BGRA32 pixels (bytes B, G, R, A, straight alpha), or nullptr with the
-// reason in `error`.
-SurfacePtr ReadPng(const std::filesystem::path& file, std::string& error);
+// reason in `error`. A picture of more than `mostPixels` pixels is refused before it is decoded.
+SurfacePtr ReadPng(const std::filesystem::path& file, std::size_t mostPixels, std::string& error);
 
 }  // namespace kit::sdl
