@@ -128,6 +128,16 @@ const BrokenPicture kBrokenPictures[] = {
      }},
     {"jpeg-header-only.jpg", [](const fs::path&) { return std::string("\xFF\xD8\xFF\xE0", 4); }},
     {"bitmap.png", [](const fs::path& scratch) { return StripesAs(scratch, SaveBmp); }},
+    {"bad-huffman.jpg",
+     [](const fs::path& scratch) {
+       // The decoder stops with an error, on the worker thread (whose error message SDL keeps).
+       std::string jpeg = StripesAs(scratch, SaveJpg);
+       const std::size_t table = jpeg.find("\xFF\xC4");
+       for (std::size_t i = table + 5; table != std::string::npos && i < table + 21; ++i) {
+         jpeg[i] = '\xFF';
+       }
+       return jpeg;
+     }},
     {"huge.png", PngClaimingHugeSize},
     {"huge.jpg", JpegClaimingHugeSize},
     {"drawing.png",

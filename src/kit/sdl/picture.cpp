@@ -69,7 +69,12 @@ class DecodeThread {
     std::unique_lock lock(mutex_);
     while (true) {
       wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
-      if (jobs_.empty()) return;  // asked to stop
+      if (jobs_.empty()) {  // asked to stop
+        // SDL keeps an error message for each thread that met an error, and only frees it for
+        // threads it started itself: this one frees its own before it ends.
+        SDL_TLSCleanup();
+        return;
+      }
       std::function<void()> job = std::move(jobs_.front());
       jobs_.pop_front();
       lock.unlock();
