@@ -58,13 +58,7 @@ class DecodeThread {
   }
 
  private:
-  DecodeThread()
-      : worker_([this](std::stop_token stop) {
-          Work(stop);
-          // SDL keeps per-thread data (its error message) that it frees by itself only on
-          // threads it started; this one is ours.
-          SDL_TLSCleanup();
-        }) {}
+  DecodeThread() : worker_([this](std::stop_token stop) { Work(stop); }) {}
   void Work(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     while (true) {
