@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -78,6 +79,12 @@ pid_t Start(const std::string& display, const std::string& program, const fs::pa
     setenv("CAGERUNNER_FRAME_STATS", "1", 1);
     unsetenv("SDL_VIDEODRIVER");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Under AddressSanitizer: SDL's use of D-Bus for a real window leaves memory whose allocation
+    // stacks cannot be read (the system library keeps no frame pointers), so no suppression can
+    // name it. The game's own leaks are checked by every headless test.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+      setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+    }
     FILE* err = std::freopen(errors.c_str(), "w", stderr);
     (void)err;
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
