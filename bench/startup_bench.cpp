@@ -32,10 +32,13 @@ BENCHMARK(BM_BareSdlStart)->Unit(benchmark::kMicrosecond);
 
 // GameMain from its first line to its first PresentFrame, with the kit as the game makes it
 // (audio allowed); the window closes at once after that frame.
-void BM_StartUp(benchmark::State& state) {
+// Times GameMain from its start until it has presented `frames` frames.
+void TimeStartUp(benchmark::State& state, int frames) {
   for (auto _ : state) {
     bench::HeadlessKit& kit = bench::InstallHeadlessKit(/*audio=*/true);
-    kit.afterPresent = [&state] {
+    int presented = 0;
+    kit.afterPresent = [&state, &presented, frames] {
+      if (++presented < frames) return true;
       state.PauseTiming();
       return false;
     };
@@ -46,26 +49,13 @@ void BM_StartUp(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_StartUp(benchmark::State& state) { TimeStartUp(state, 1); }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
 
 // For the record, not held to a budget: up to the title's first presented frame, with both of
 // its pictures decoded and drawn.
-void BM_StartUpToTitle(benchmark::State& state) {
-  for (auto _ : state) {
-    bench::HeadlessKit& kit = bench::InstallHeadlessKit(/*audio=*/true);
-    int presented = 0;
-    kit.afterPresent = [&state, &presented] {
-      if (++presented < 2) return true;
-      state.PauseTiming();
-      return false;
-    };
-    currentScene = SceneTitle;
-    nextScene = SceneNone;
-    GameMain();
-    kit::SetBackend(nullptr);
-    state.ResumeTiming();
-  }
-}
+void BM_StartUpToTitle(benchmark::State& state) { TimeStartUp(state, 2); }
 BENCHMARK(BM_StartUpToTitle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
