@@ -14,25 +14,6 @@
 namespace e2e {
 namespace {
 
-// A keys script built press by press.
-class Keys {
- public:
-  Keys& Press(int frame, const std::string& key) {
-    text_ += std::to_string(frame) + " " + key + "\n";
-    return *this;
-  }
-  const std::string& str() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-constexpr int kRunFramesOfAClear = 2999;
-
-std::string SceneLine(int frame, const std::string& scene) {
-  return std::to_string(frame) + "," + scene;
-}
-
 // Enter on the title at `titleEnter`, Down to stage `stage`, Enter. Returns the frame of that last
 // Enter: the stage's scene starts in the next frame, and run frame r is presented as frame
 // enter + r.
@@ -44,13 +25,6 @@ int ToStage(Keys& keys, std::vector<std::string>& expected, int stage, int title
   keys.Press(frame + 1, "enter");
   expected.push_back(SceneLine(frame + 2, "SceneStage" + std::to_string(stage)));
   return frame + 1;
-}
-
-// Run frames of stage `stage` played without a jump, which must end in game over.
-int FramesUntilLost(int stage) {
-  std::string end = TraceEndWithoutInput(StageFile(stage));
-  EXPECT_EQ(end.rfind("end,gameover,", 0), 0u) << "stage " << stage << " ends " << end;
-  return std::atoi(end.c_str() + std::string("end,gameover,").size());
 }
 
 std::string ReadFile(const fs::path& file) {

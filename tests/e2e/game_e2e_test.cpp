@@ -11,23 +11,6 @@
 namespace e2e {
 namespace {
 
-// A keys script built press by press.
-class Keys {
- public:
-  Keys& Press(int frame, const std::string& key) {
-    text_ += std::to_string(frame) + " " + key + "\n";
-    return *this;
-  }
-  Keys& Hold(const std::set<int>& frames, const std::string& key, int offset) {
-    for (int f : frames) Press(f + offset, key);
-    return *this;
-  }
-  const std::string& str() const { return text_; }
-
- private:
-  std::string text_;
-};
-
 // From the title to stage `stage`: Enter on the title at frame 2, Down stage-1 times, then Enter.
 // Returns the frame of that last Enter; the stage scene starts in the frame after it, and run
 // frame r is presented as frame enter + r.
@@ -40,19 +23,6 @@ int ToStage(Keys& keys, int stage, int titleEnter = 2) {
 }
 
 std::vector<std::string> Lines(std::initializer_list<std::string> lines) { return lines; }
-
-std::string SceneLine(int frame, const std::string& scene) {
-  return std::to_string(frame) + "," + scene;
-}
-
-// Run frames of a run without input, which must end in game over.
-int FramesUntilLost(int stage) {
-  std::string end = TraceEndWithoutInput(StageFile(stage));
-  EXPECT_EQ(end.rfind("end,gameover,", 0), 0u) << "stage " << stage << " ends " << end;
-  return std::atoi(end.c_str() + std::string("end,gameover,").size());
-}
-
-constexpr int kRunFramesOfAClear = 2999;
 
 class EveryStage : public testing::TestWithParam<int> {};
 

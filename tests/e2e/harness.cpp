@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -64,6 +65,16 @@ std::set<int> SolvedSpaceFrames(const fs::path& stageFile) {
 std::string TraceEndWithoutInput(const fs::path& stageFile) {
   ProcessResult trace = RunCommand({CAGE_SIM, "trace", stageFile.string()});
   return trace.lines.empty() ? "" : trace.lines.back();
+}
+
+std::string SceneLine(int frame, const std::string& scene) {
+  return std::to_string(frame) + "," + scene;
+}
+
+int FramesUntilLost(int stage) {
+  std::string end = TraceEndWithoutInput(StageFile(stage));
+  EXPECT_EQ(end.rfind("end,gameover,", 0), 0u) << "stage " << stage << " ends " << end;
+  return std::atoi(end.c_str() + std::string("end,gameover,").size());
 }
 
 fs::path DataDir() {

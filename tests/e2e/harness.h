@@ -22,6 +22,32 @@ struct ProcessResult {
 // Runs a command (arguments are quoted here) and collects its output.
 ProcessResult RunCommand(const std::vector<std::string>& command);
 
+// A keys script for `cagerunner-sim play`, built press by press.
+class Keys {
+ public:
+  Keys& Press(int frame, const std::string& key) {
+    text_ += std::to_string(frame) + " " + key + "\n";
+    return *this;
+  }
+  Keys& Hold(const std::set<int>& frames, const std::string& key, int offset) {
+    for (int f : frames) Press(f + offset, key);
+    return *this;
+  }
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Run frames of a stage that is cleared: 2832 scrolling and 167 closing.
+constexpr int kRunFramesOfAClear = 2999;
+
+// The line `play` prints when the scene switches in that frame.
+std::string SceneLine(int frame, const std::string& scene);
+
+// Run frames of stage `stage` played without a jump, which must end in game over.
+int FramesUntilLost(int stage);
+
 // `cagerunner-sim play` with this keys script and these further arguments.
 ProcessResult Play(const std::string& keysScript, const std::vector<std::string>& args = {});
 
