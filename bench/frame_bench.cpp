@@ -42,19 +42,20 @@ void BM_RunFrame(benchmark::State& state) {
     return;
   }
   // Google Benchmark calls this several times; the course is the same every time.
-  static const sim::InputScript input{sim::SolveCourse().spaceFrames};
+  static const auto input = sim::InputScript::FromFrames(sim::SolveCourse().spaceFrames);
 
-  bench::HeadlessKit& kit = bench::InstallHeadlessKit();
+  kit::ScriptedInput& kit = bench::InstallHeadlessKit();
   KitInit();
   int runFrame = 0;
   bool more = true;
-  kit.spaceDown = [&] { return input.SpaceHeld(runFrame + 1); };
-  kit.afterPresent = [&] {
+  kit.SetKeySource(
+      [&](int, int code) { return code == kKeySpace && input.SpaceHeld(runFrame + 1); });
+  kit.AfterPresent([&](int) {
     ++runFrame;
     more = state.KeepRunning();
     // The closing phase is not part of the run phase: end this run there.
-    return more && runPhase == RunPhaseRunning;
-  };
+    if (!more || runPhase != RunPhaseRunning) kit.CloseNow();
+  });
   while (more) {
     runFrame = 0;
     nextScene = SceneNone;

@@ -15,7 +15,7 @@ void BM_StageLogic(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  sim::InputScript input{sim::SolveCourse().spaceFrames};
+  const auto input = sim::InputScript::FromFrames(sim::SolveCourse().spaceFrames);
   for (auto _ : state) {
     sim::RunResult result = sim::PlayRun(input);
     benchmark::DoNotOptimize(result);

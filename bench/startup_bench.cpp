@@ -35,13 +35,12 @@ BENCHMARK(BM_BareSdlStart)->Unit(benchmark::kMicrosecond);
 // Times GameMain from its start until it has presented `frames` frames.
 void TimeStartUp(benchmark::State& state, int frames) {
   for (auto _ : state) {
-    bench::HeadlessKit& kit = bench::InstallHeadlessKit(/*audio=*/true);
-    int presented = 0;
-    kit.afterPresent = [&state, &presented, frames] {
-      if (++presented < frames) return true;
+    kit::ScriptedInput& kit = bench::InstallHeadlessKit(/*audio=*/true);
+    kit.AfterPresent([&state, &kit, frames](int presented) {
+      if (presented < frames) return;
       state.PauseTiming();
-      return false;
-    };
+      kit.CloseNow();
+    });
     currentScene = SceneTitle;
     nextScene = SceneNone;
     GameMain();

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "course/course.h"
+#include "kit/script/scripted_input.h"
 #include "kit/scripted/scripted_backend.h"
 #include "run/run.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr size_t kStageBytes = 9000;
+constexpr size_t kStageBytes = kCourseColumns * kCellsPerColumn;
 
 // The scripted kit, with the stage file served from memory.
 class MemoryStageBackend : public kit::ScriptedBackend {
@@ -31,16 +32,34 @@ class MemoryStageBackend : public kit::ScriptedBackend {
   int CloseReadFile(int) override { return 0; }
 };
 
+// Frames of a clear, the longest a run can last: a course of floor only, played by the game.
+int FramesOfAClear(MemoryStageBackend& stageKit, kit::ScriptedInput& kit) {
+  stageKit.stage.assign(kStageBytes, '0');
+  for (size_t column = 0; column < kStageBytes; column += kCellsPerColumn) {
+    stageKit.stage[column] = stageKit.stage[column + 1] = '1';
+  }
+  ReadCourseFile(OpenReadFile("stage", 0));
+  const int before = kit.FramesPresented();
+  nextScene = SceneNone;
+  RunStage();
+  if (nextScene != SceneStageClear) std::abort();
+  return kit.FramesPresented() - before;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto owned = std::make_unique<MemoryStageBackend>();
-  MemoryStageBackend& kit = *owned;
-  kit.SetRecording(false);
-  kit::SetBackend(std::move(owned));
+  MemoryStageBackend& stageKit = *owned;
+  stageKit.SetRecording(false);
+  auto input = std::make_unique<kit::ScriptedInput>(std::move(owned));
+  kit::ScriptedInput& kit = *input;
+  kit::SetBackend(std::move(input));
+
+  static const int framesOfAClear = FramesOfAClear(stageKit, kit);
 
   size_t stageSize = size < kStageBytes ? size : kStageBytes;
-  kit.stage.assign(data, data + stageSize);
+  stageKit.stage.assign(data, data + stageSize);
   std::vector<uint8_t> pattern(data + stageSize, data + size);
   kit.SetKeySource([&pattern](int frame, int code) {
     if (code != kKeySpace || pattern.empty()) return false;
@@ -49,12 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
 
   ReadCourseFile(OpenReadFile("stage", 0));
+  const int before = kit.FramesPresented();
   nextScene = SceneNone;
   RunStage();
 
-  // Every run ends as a clear or a game over, within the course's 2999 frames.
+  // Every run ends as a clear or a game over, within the frames of a clear.
   if (nextScene != SceneGameOver && nextScene != SceneStageClear) std::abort();
-  if (kit.FramesPresented() > 2999 || firstColumn < 0 || firstColumn > kLastFirstColumn) {
+  if (kit.FramesPresented() - before > framesOfAClear || firstColumn < 0 ||
+      firstColumn > kLastFirstColumn) {
     std::abort();
   }
   kit::SetBackend(nullptr);

@@ -11,36 +11,9 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  virtual int ChangeWindowMode(int windowed) = 0;
-  virtual int Init() = 0;
-  virtual int End() = 0;
-  virtual int SelectBackBuffer(int target) = 0;
-  virtual int PresentFrame() = 0;
-  virtual int PumpMessages() = 0;
-  virtual int ClearScreen() = 0;
-
-  virtual int ReadKeyboard(char* keys256) = 0;
-  virtual int IsKeyDown(int code) = 0;
-
-  virtual int LoadImage(const char* path, int mode) = 0;
-  virtual int ReleaseHandle(int handle) = 0;
-  virtual int DrawImage(int x, int y, int image, int transparent) = 0;
-  virtual int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent) = 0;
-  virtual int DrawImageRotated(int cx, int cy, double scale, double angle, int image,
-                               int transparent, int flip) = 0;
-
-  virtual int DrawText(int x, int y, const char* text, KitColor color, KitColor edgeColor) = 0;
-  virtual int CreateFontToHandle(const char* face, int size, int thickness, int fontType,
-                                 int charSet, int edgeSize, int italic, int handle) = 0;
-  virtual int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font,
-                               KitColor edgeColor, int vertical) = 0;
-
-  virtual int PlayMusicFile(const char* path, int playType) = 0;
-  virtual int StopMusicFile() = 0;
-
-  virtual int OpenReadFile(const char* path, int mode) = 0;
-  virtual int ReadFileChar(int file) = 0;
-  virtual int CloseReadFile(int file) = 0;
+#define KIT_DECLARE_PURE_VIRTUAL(GameName, Method, Params, Args) virtual int Method Params = 0;
+  KIT_OPERATIONS(KIT_DECLARE_PURE_VIRTUAL)
+#undef KIT_DECLARE_PURE_VIRTUAL
 
   // Diagnostics for tests and tools: image and font handles held, files open.
   virtual int LiveHandleCount() const = 0;

@@ -4,7 +4,10 @@
 #include "run/run.h"
 #include "shell/shell.h"
 
-Runner runner = {150, 435, 0, 5.0, 30, 30, 165, 455};
+// Where every attempt starts: standing on the floor at the left, not yet rolling.
+constexpr Runner kRunnerStart = {150, 435, 0, 5.0, 30, 30, 165, 455};
+
+Runner runner = kRunnerStart;
 int backX1 = 0;
 int backX2 = 1499;
 int backImage = -1;
@@ -56,7 +59,7 @@ void DrawBackground() {
 }
 
 void ResetRun() {
-  runner = {150, 435, 0, 5.0, 30, 30, 165, 455};
+  runner = kRunnerStart;
   LayoutCourse();
   firstColumn = 0;
   runnerLanding = 0;  // the runner counts as landed before its first frame

@@ -16,7 +16,7 @@ void ApplyGameOverHighlight() {
 
 // Plays the last chosen stage again at once, on the course already read.
 void RetryStage() {
-  PlayMusicFile(StageMusicFile(lastStage), 1);
+  PlayMusicFile(StageMusicFile(lastStage), kPlayBackground);
   RunStage();
 }
 

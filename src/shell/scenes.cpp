@@ -33,7 +33,7 @@ void StartStage() {
   if (file == 0) std::exit(1);
   ReadCourseFile(file);
   CloseReadFile(file);
-  PlayMusicFile(StageMusicFile(stage), 1);
+  PlayMusicFile(StageMusicFile(stage), kPlayBackground);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void LoadSceneImages() {
       break;
     case SceneGameOver:
       gameOverImage = LoadImage("images/test_gameover.JPG", 0);
-      PlayMusicFile("音楽/gameover.mid", 1);
+      PlayMusicFile("音楽/gameover.mid", kPlayBackground);
       break;
     default:
       break;

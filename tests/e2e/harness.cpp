@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/input_script.h"
+#include "kit/script/frame_range.h"
 
 namespace e2e {
 
@@ -54,12 +54,15 @@ ProcessResult Play(const std::string& keysScript, const std::vector<std::string>
 std::set<int> SolvedSpaceFrames(const fs::path& stageFile) {
   ProcessResult solved = RunCommand({CAGE_SIM, "solve", stageFile.string()});
   if (solved.status != 0) return {};
-  std::string text;
-  for (const auto& l : solved.lines) text += l + "\n";
-  std::istringstream in(text);
-  std::string error;
-  auto script = sim::ParseInputScript(in, error);
-  return script ? script->spaceFrames : std::set<int>{};
+  // The script is lines of single frames and ranges, comments aside.
+  std::set<int> frames;
+  for (const auto& line : solved.lines) {
+    std::string_view rest = line;
+    kit::script::FrameRange range;
+    if (line.empty() || line[0] == '#' || !kit::script::TakeFrameRange(rest, range)) continue;
+    for (int frame = range.from; frame <= range.to; ++frame) frames.insert(frame);
+  }
+  return frames;
 }
 
 std::string TraceEndWithoutInput(const fs::path& stageFile) {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "kit/data_path.h"
-#include "kit/forwarding_backend.h"
+#include "kit/script/scripted_input.h"
 #include "kit/sdl/sdl_backend.h"
 #include "shell/shell.h"
 #include "sim/run_driver.h"
@@ -104,38 +104,21 @@ void CountSdlAllocations() {
 constexpr int kWarmUpFrames = 100;
 constexpr int kCountedFrames = 200;
 
-// The SDL backend headless; Space held in the chosen frames; counting switched on for the frames
-// after the warm-up, and the window closed after them.
-class CountingKit : public kit::ForwardingBackend {
- public:
-  explicit CountingKit(std::set<int> spaceFrames)
-      : ForwardingBackend(std::make_unique<kit::sdl::SdlBackend>(
-            kit::sdl::SdlOptions{.headless = true, .audio = false})),
-        spaceFrames_(std::move(spaceFrames)) {}
-
-  int PresentFrame() override {
-    if (presented_ >= kWarmUpFrames + kCountedFrames) return -1;
-    const int result = Inner().PresentFrame();
-    ++presented_;
-    counting = presented_ >= kWarmUpFrames && presented_ < kWarmUpFrames + kCountedFrames;
-    return result;
-  }
-  int PumpMessages() override {
-    return presented_ >= kWarmUpFrames + kCountedFrames ? -1 : Inner().PumpMessages();
-  }
-  int IsKeyDown(int code) override {
-    // The frame being prepared is presented_ + 1; run frame r is overall frame r + 1.
-    return code == kKeySpace && spaceFrames_.count(presented_) ? 1 : 0;
-  }
-  int ReadKeyboard(char* keys256) override {
-    std::fill(keys256, keys256 + 256, 0);
-    return 0;
-  }
-
- private:
-  std::set<int> spaceFrames_;
-  int presented_ = 0;
-};
+// The SDL backend headless; Space held in the chosen run frames; counting switched on for the
+// frames after the warm-up, and the window closed after them.
+void InstallCountingKit(const std::set<int>& spaceFrames) {
+  auto input = std::make_unique<kit::ScriptedInput>(std::make_unique<kit::sdl::SdlBackend>(
+      kit::sdl::SdlOptions{.headless = true, .audio = false}));
+  // Run frame r is overall frame r + 1: the frame being prepared is one after the run frame.
+  input->SetKeySource([&spaceFrames](int frame, int code) {
+    return code == kKeySpace && spaceFrames.count(frame - 1) != 0;
+  });
+  input->AfterPresent([](int frame) {
+    counting = frame >= kWarmUpFrames && frame < kWarmUpFrames + kCountedFrames;
+  });
+  input->CloseAfterFrame(kWarmUpFrames + kCountedFrames);
+  kit::SetBackend(std::move(input));
+}
 
 std::set<int> SolvedStage1() {
   sim::InstallQuietScriptedKit();
@@ -160,7 +143,7 @@ TEST_P(SteadyFrames, AllocateNothing) {
   // The run plays stage 1 with the inputs that clear it, so it outlasts the frames counted.
   const std::set<int> space = GetParam().scene == SceneStage1 ? SolvedStage1() : std::set<int>{};
   kit::SetDataDirectory(CAGE_DATA_DIR);
-  kit::SetBackend(std::make_unique<CountingKit>(space));
+  InstallCountingKit(space);
   currentScene = GetParam().scene;
   nextScene = SceneNone;
   newCalls = 0;

@@ -28,7 +28,7 @@
 
 #include "game_fixture.h"
 #include "kit/data_path.h"
-#include "kit/forwarding_backend.h"
+#include "kit/script/scripted_input.h"
 #include "kit/scripted/scripted_backend.h"
 #include "kit/sdl/sdl_backend.h"
 #include "run/run.h"
@@ -80,47 +80,19 @@ fs::path TourData() {
   return dir;
 }
 
-// The kit under test, with the tour's keys and no jumps; the window closes after the frame
-// `closeAfter` chooses.
-class TourBackend : public kit::ForwardingBackend {
+// The tour's keys and no jumps, over the kit under test; the window closes after the frame
+// `closeAfter` chooses, and where the game stood at each frame presented is kept.
+class Tour {
  public:
-  TourBackend(std::unique_ptr<kit::Backend> inner, std::function<void()> closeWindow,
-              std::function<bool(int frame)> closeAfter)
-      : ForwardingBackend(std::move(inner)),
-        closeWindow_(std::move(closeWindow)),
-        closeAfter_(std::move(closeAfter)) {}
-
-  int ReadKeyboard(char* keys256) override {
-    // Called once per outer frame, just before UpdateScene carries out a pending switch.
-    if (nextScene != SceneNone) {
-      ++visit_;
-      visitFrame_ = 0;
-    }
-    ++visitFrame_;
-    const SceneId entered = nextScene != SceneNone ? nextScene : currentScene;
-    if (visit_ >= static_cast<int>(kTour.size()) || kTour[visit_].scene != entered) {
-      offTour_ = true;
-    }
-    for (int code = 0; code < 256; ++code) keys256[code] = 0;
-    if (offTour_) {
-      closeWindow_();
-      return 0;
-    }
-    const auto& presses = kTour[visit_].presses;
-    if (auto press = presses.find(visitFrame_); press != presses.end()) keys256[press->second] = 1;
-    if (visit_ + 1 == static_cast<int>(kTour.size()) && visitFrame_ == kFramesOnTheLastVisit) {
-      closeWindow_();
-    }
-    return 0;
-  }
-  int IsKeyDown(int) override { return 0; }
-
-  int PresentFrame() override {
-    const int result = Inner().PresentFrame();
-    if (result != 0) return result;
-    landmarks_.push_back({visit_, runPhase});
-    if (closeAfter_(static_cast<int>(landmarks_.size()))) closeWindow_();
-    return result;
+  Tour(kit::ScriptedInput& input, std::function<void()> closeWindow,
+       std::function<bool(int frame)> closeAfter)
+      : closeWindow_(std::move(closeWindow)), closeAfter_(std::move(closeAfter)) {
+    input.OnReadKeyboard([this](int) { NextOuterFrame(); });
+    input.SetKeySource([this](int, int code) { return code == pressed_; });
+    input.AfterPresent([this](int frame) {
+      landmarks_.push_back({visit_, runPhase});
+      if (closeAfter_(frame)) closeWindow_();
+    });
   }
 
   bool OffTour() const { return offTour_; }
@@ -129,33 +101,66 @@ class TourBackend : public kit::ForwardingBackend {
   const std::vector<Landmark>& Landmarks() const { return landmarks_; }
 
  private:
+  // The outer loop reads the keyboard once per frame, just before UpdateScene carries out a
+  // pending switch.
+  void NextOuterFrame() {
+    if (nextScene != SceneNone) {
+      ++visit_;
+      visitFrame_ = 0;
+    }
+    ++visitFrame_;
+    pressed_ = -1;
+    const SceneId entered = nextScene != SceneNone ? nextScene : currentScene;
+    if (visit_ >= static_cast<int>(kTour.size()) || kTour[visit_].scene != entered) {
+      offTour_ = true;
+    }
+    if (offTour_) {
+      closeWindow_();
+      return;
+    }
+    const auto& presses = kTour[visit_].presses;
+    if (auto press = presses.find(visitFrame_); press != presses.end()) pressed_ = press->second;
+    if (visit_ + 1 == static_cast<int>(kTour.size()) && visitFrame_ == kFramesOnTheLastVisit) {
+      closeWindow_();
+    }
+  }
+
   std::function<void()> closeWindow_;
   std::function<bool(int)> closeAfter_;
   int visit_ = 0;
   int visitFrame_ = 0;
+  int pressed_ = -1;  // the key down in this outer frame, if any
   bool offTour_ = false;
   std::vector<Landmark> landmarks_;
 };
 
 enum class Kit { Scripted, Sdl };
 
-std::unique_ptr<TourBackend> MakeTourBackend(Kit kind, std::function<bool(int)> closeAfter) {
+// The tour over a fresh backend of that kind, made current.
+std::unique_ptr<Tour> InstallTour(Kit kind, std::function<bool(int)> closeAfter) {
+  std::unique_ptr<kit::Backend> backend;
   if (kind == Kit::Scripted) {
     auto scripted = std::make_unique<kit::ScriptedBackend>();
     scripted->SetRecording(false);
-    kit::ScriptedBackend* raw = scripted.get();
-    return std::make_unique<TourBackend>(
-        std::move(scripted), [raw] { raw->CloseNow(); }, std::move(closeAfter));
+    backend = std::move(scripted);
+  } else {
+    backend = std::make_unique<kit::sdl::SdlBackend>(
+        kit::sdl::SdlOptions{.headless = true, .audio = false});
   }
-  // The window closes the way the kit learns of it from the system: a quit event.
-  auto sdl = std::make_unique<kit::sdl::SdlBackend>(
-      kit::sdl::SdlOptions{.headless = true, .audio = false});
-  auto pushQuit = [] {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  };
-  return std::make_unique<TourBackend>(std::move(sdl), pushQuit, std::move(closeAfter));
+  auto owned = std::make_unique<kit::ScriptedInput>(std::move(backend));
+  kit::ScriptedInput& input = *owned;
+  std::function<void()> closeWindow = [&input] { input.CloseNow(); };
+  if (kind == Kit::Sdl) {
+    // The window closes the way the kit learns of it from the system: a quit event.
+    closeWindow = [] {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    };
+  }
+  auto tour = std::make_unique<Tour>(input, std::move(closeWindow), std::move(closeAfter));
+  kit::SetBackend(std::move(owned));
+  return tour;
 }
 
 struct TourResult {
@@ -169,14 +174,12 @@ struct TourResult {
 // shutdown.
 TourResult PlayTour(Kit kind, std::function<bool(int)> closeAfter) {
   cage_test::ResetGameGlobals();
-  auto owned = MakeTourBackend(kind, std::move(closeAfter));
-  TourBackend& tour = *owned;
-  kit::SetBackend(std::move(owned));
+  std::unique_ptr<Tour> tour = InstallTour(kind, std::move(closeAfter));
   TourResult result;
   result.code = GameMain();
-  result.offTour = tour.OffTour();
-  result.visits = tour.Visits();
-  result.landmarks = tour.Landmarks();
+  result.offTour = tour->OffTour();
+  result.visits = tour->Visits();
+  result.landmarks = tour->Landmarks();
   kit::SetBackend(nullptr);
   return result;
 }

@@ -40,8 +40,7 @@ std::string TraceOf(const std::string& course, const std::string& script = "") {
   sim::InstallQuietScriptedKit();
   std::string error;
   EXPECT_TRUE(sim::LoadCourse(WriteStage("trace.txt", course), error)) << error;
-  std::istringstream in(script);
-  auto input = sim::ParseInputScript(in, error);
+  auto input = sim::ParseInputScript(script, error);
   EXPECT_TRUE(input) << error;
   std::ostringstream out;
   sim::WriteTrace(*input, out);
@@ -96,7 +95,7 @@ TEST(Solve, ClearsFloorsPitsAndSteps) {
   });
   sim::SolveResult result = SolveOf(course);
   ASSERT_TRUE(result.cleared);
-  sim::InputScript input{result.spaceFrames};
+  const auto input = sim::InputScript::FromFrames(result.spaceFrames);
   EXPECT_EQ(sim::PlayRun(input).outcome, sim::RunOutcome::Clear);
 }
 
@@ -133,16 +132,18 @@ TEST(Check, PassesOnlyWellFormedClearableStages) {
 }
 
 TEST(InputScript, ParsesFramesRangesAndComments) {
-  std::istringstream in("# jumps\n3\n\n10-12  # held\n 7 \n");
   std::string error;
-  auto script = sim::ParseInputScript(in, error);
-  ASSERT_TRUE(script);
-  EXPECT_EQ(script->spaceFrames, (std::set<int>{3, 7, 10, 11, 12}));
-  EXPECT_EQ(sim::FormatInputScript(script->spaceFrames), "3\n7\n10-12\n");
+  auto script = sim::ParseInputScript("# jumps\n3\n\n10-12  # held\n 7 \n", error);
+  ASSERT_TRUE(script) << error;
+  std::set<int> held;
+  for (int frame = 1; frame <= 20; ++frame) {
+    if (script->SpaceHeld(frame)) held.insert(frame);
+  }
+  EXPECT_EQ(held, (std::set<int>{3, 7, 10, 11, 12}));
+  EXPECT_EQ(sim::FormatInputScript(held), "3\n7\n10-12\n");
 
   for (const char* bad : {"x\n", "5-3\n", "0\n", "1-\n"}) {
-    std::istringstream badIn(bad);
-    EXPECT_FALSE(sim::ParseInputScript(badIn, error)) << bad;
+    EXPECT_FALSE(sim::ParseInputScript(bad, error)) << bad;
   }
 }
 

@@ -179,7 +179,7 @@ class AfterRunTest : public GameTest {
         gameOverVisits.push_back(frame);
         seenPicture = gameOverImage;
       }
-      if (!step(frame)) Kit().CloseNow();
+      if (!step(frame)) Input().CloseNow();
     });
   }
   // The frame numbers at which the game-over menu was entered, first frame of each visit.
@@ -347,7 +347,7 @@ TEST_F(AfterRunTest, AnEnterDownAsALostRunEndsActsInTheMenusFirstFrame) {
                         Case{"held since the stage was chosen", true, false}}) {
     SCOPED_TRACE(c.name);
     Restart();
-    if (c.downBeforeTheRun) Kit().HoldKey(kKeyEnter, 4, 100000);
+    if (c.downBeforeTheRun) Input().HoldKey(kKeyEnter, 4, 100000);
     Play(1, CourseBuilder(), [&](int) {
       heldKeys.clear();
       if (RunsStarted(Kit()) == 1) heldKeys.insert(kKeyEnter);

@@ -143,8 +143,10 @@ void GameTest::SetUp() {
   heldKeys.clear();
   auto backend = std::make_unique<kit::ScriptedBackend>();
   kit_ = backend.get();
-  kit::SetBackend(std::move(backend));
-  kit_->SetKeySource([this](int, int code) { return heldKeys.count(code) != 0; });
+  auto input = std::make_unique<kit::ScriptedInput>(std::move(backend));
+  input_ = input.get();
+  kit::SetBackend(std::move(input));
+  input_->SetKeySource([this](int, int code) { return heldKeys.count(code) != 0; });
 
   std::string pattern = (std::filesystem::temp_directory_path() / "cage-unit-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -155,6 +157,7 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
   kit::SetBackend(nullptr);
   kit_ = nullptr;
+  input_ = nullptr;
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }
@@ -189,21 +192,21 @@ int GameTest::ChooseStage(int stage) {
 }
 
 int GameTest::PlayGame(int closeAfter, std::function<void(int frame)> eachFrame) {
-  Kit().CloseAfterFrame(closeAfter);
-  if (eachFrame) Kit().OnPresent(std::move(eachFrame));
+  Input().CloseAfterFrame(closeAfter);
+  if (eachFrame) Input().AfterPresent(std::move(eachFrame));
   return GameMain();
 }
 
 std::vector<RunFrame> GameTest::RecordRun(std::function<void(const RunFrame&)> eachFrame) {
   std::vector<RunFrame> frames;
   const int presentedBefore = Kit().FramesPresented();
-  Kit().OnPresent([&](int presented) {
+  Input().AfterPresent([&](int presented) {
     frames.push_back({presented - presentedBefore, runPhase, runner, firstColumn, runnerLanding,
                       backX1, backX2});
     if (eachFrame) eachFrame(frames.back());
   });
   RunStage();
-  Kit().OnPresent({});
+  Input().AfterPresent({});
   return frames;
 }
 

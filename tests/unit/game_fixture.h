@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/script/scripted_input.h"
 #include "kit/scripted/scripted_backend.h"
 #include "run/run.h"
 #include "screens/screens.h"
@@ -74,7 +75,9 @@ class GameTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The recording backend, and the scripted keyboard and window over it.
   kit::ScriptedBackend& Kit() { return *kit_; }
+  kit::ScriptedInput& Input() { return *input_; }
   // Starts afresh inside one test (one case of a table): globals, kit and data folder.
   void Restart() {
     TearDown();
@@ -91,7 +94,7 @@ class GameTest : public ::testing::Test {
   // Keys held while the next frame is prepared; tests change them between frames.
   std::set<int> heldKeys;
   // Key `code` down while frame `frame` is prepared, and up before and after.
-  void PressAt(int code, int frame) { Kit().HoldKey(code, frame, frame); }
+  void PressAt(int code, int frame) { Input().HoldKey(code, frame, frame); }
   // Enter on the title, Down to stage `stage`, Enter: returns the frame in which the stage's
   // scene is entered and its run begins (run frame 1).
   int ChooseStage(int stage);
@@ -109,6 +112,7 @@ class GameTest : public ::testing::Test {
 
  private:
   kit::ScriptedBackend* kit_ = nullptr;
+  kit::ScriptedInput* input_ = nullptr;
   std::filesystem::path dataDir_;
 };
 

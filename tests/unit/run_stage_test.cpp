@@ -38,8 +38,8 @@ class RunTest : public GameTest {
   std::vector<RunFrame> RunAgain(std::vector<std::pair<int, int>> space = {}, int closeAfter = 0,
                                  std::function<void(const RunFrame&)> eachFrame = {}) {
     const int before = Kit().FramesPresented();
-    for (auto [from, to] : space) Kit().HoldKey(kKeySpace, before + from, before + to);
-    if (closeAfter > 0) Kit().CloseAfterFrame(before + closeAfter);
+    for (auto [from, to] : space) Input().HoldKey(kKeySpace, before + from, before + to);
+    if (closeAfter > 0) Input().CloseAfterFrame(before + closeAfter);
     PlayMusicFile(StageMusicFile(kStage), 1);
     return RecordRun(std::move(eachFrame));
   }
@@ -334,7 +334,7 @@ TEST_F(RunTest, ClosingTheWindowEndsTheRunAtOnceAndLeavesTheSceneAlone) {
     SCOPED_TRACE("closed after run frame " + std::to_string(closeAfter));
     Restart();
     ReadCourse(CourseBuilder().Floor(1).Bytes());
-    if (closeAfter == 0) Kit().CloseNow();
+    if (closeAfter == 0) Input().CloseNow();
     const auto frames = RunAgain({}, closeAfter);
     EXPECT_EQ(static_cast<int>(frames.size()), closeAfter);
     EXPECT_EQ(nextScene, SceneNone);

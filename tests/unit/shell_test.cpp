@@ -37,8 +37,8 @@ TEST_F(ShellTest, StartsTheKitLoadsTheTitleAndRunsEachFrameInOrder) {
 }
 
 TEST_F(ShellTest, KeyCounterCountsHeldFramesAndDropsToZeroOnRelease) {
-  Kit().HoldKey(kKeyA, 3, 7);    // held five frames
-  Kit().HoldKey(kKeyA, 10, 10);  // tapped for one
+  Input().HoldKey(kKeyA, 3, 7);    // held five frames
+  Input().HoldKey(kKeyA, 10, 10);  // tapped for one
   std::vector<int> seen;
   PlayGame(12, [&](int) { seen.push_back(keyHeldFrames[kKeyA]); });
   // Frame 1 is presented before the keyboard is first read.
@@ -64,8 +64,8 @@ TEST_F(ShellTest, EveryOneOfTheKeyCodesIsCounted) {
 TEST_F(ShellTest, KeyCountersStandStillDuringARun) {
   WriteStage(1, CourseBuilder().Bytes());  // nothing to stand on: the run is lost quickly
   const int runStart = ChooseStage(1);
-  Kit().HoldKey(kKeyA, 2, 10000);
-  Kit().HoldKey(kKeySpace, 2, 10000);
+  Input().HoldKey(kKeyA, 2, 10000);
+  Input().HoldKey(kKeySpace, 2, 10000);
   std::vector<int> duringRun;
   int firstAfterRun = -1;
   PlayGame(runStart + 80, [&](int) {

@@ -142,7 +142,7 @@ TEST_F(MenuKeysTest, HeldKeysActOnceAndDoNotPassFromOneMenuToTheNext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    for (const auto& [key, frames] : c.held) Kit().HoldKey(key, frames.first, frames.second);
+    for (const auto& [key, frames] : c.held) Input().HoldKey(key, frames.first, frames.second);
     int switches = 0;
     SceneId last = SceneTitle;
     PlayGame(16, [&](int) {

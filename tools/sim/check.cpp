@@ -9,6 +9,7 @@
 #include "course/course.h"
 #include "sim/run_driver.h"
 #include "sim/solve.h"
+#include "sim/text_file.h"
 
 namespace sim {
 namespace {
@@ -18,34 +19,38 @@ constexpr int kListedAtMost = 20;
 
 std::string Where(size_t offset) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "byte %zu (column %zu, cell %zu)", offset, offset / 30,
-                offset % 30);
+  std::snprintf(buf, sizeof buf, "byte %zu (column %zu, cell %zu)", offset, offset / kCellsPerColumn,
+                offset % kCellsPerColumn);
   return buf;
 }
 
 }  // namespace
 
 int CheckStageFile(const std::filesystem::path& stageFile, std::ostream& out) {
+  std::string error;
+  if (!IsRegularFile(stageFile, error)) {
+    out << error << "\n";
+    return 2;
+  }
   std::ifstream in(stageFile, std::ios::binary);
   if (!in) {
     out << "cannot open " << stageFile.string() << "\n";
     return 2;
   }
-  // Only the first 9000 bytes are cells; read a little past them to report the size.
-  std::vector<char> bytes;
-  char buffer[4096];
-  size_t size = 0;
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    size_t got = static_cast<size_t>(in.gcount());
-    if (bytes.size() < kStageBytes) {
-      bytes.insert(bytes.end(), buffer, buffer + std::min(got, kStageBytes - bytes.size()));
-    }
-    size += got;
-  }
+  // Only the first kStageBytes bytes are cells; the rest is only counted.
+  std::vector<char> bytes(kStageBytes);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  std::error_code sizeError;
+  const auto fileSize = std::filesystem::file_size(stageFile, sizeError);
+  const size_t size = sizeError ? bytes.size() : static_cast<size_t>(fileSize);
 
   bool wellFormed = size == kStageBytes;
-  out << "size: " << size << " bytes" << (size == kStageBytes ? "" : " (a stage is 9000)") << "\n";
-  if (size > kStageBytes) out << "  bytes after the 9000th are ignored by the game\n";
+  out << "size: " << size << " bytes"
+      << (size == kStageBytes ? "" : " (a stage is " + std::to_string(kStageBytes) + ")") << "\n";
+  if (size > kStageBytes) {
+    out << "  bytes after the " << kStageBytes << "th are ignored by the game\n";
+  }
   if (size < kStageBytes) out << "  the missing cells are open space\n";
 
   int lineBreaks = 0;
@@ -73,7 +78,6 @@ int CheckStageFile(const std::filesystem::path& stageFile, std::ostream& out) {
   out << "other characters: " << others << (others ? " (open space; not \"0\" or \"1\")" : "")
       << "\n";
 
-  std::string error;
   InstallQuietScriptedKit();
   if (!LoadCourse(stageFile, error)) {
     out << error << "\n";

@@ -1,51 +1,50 @@
 #include "sim/input_script.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <sstream>
 
 namespace sim {
-namespace {
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
-bool ParseNumber(const std::string& s, int& out) {
-  if (s.empty() || s.size() > 9) return false;
-  out = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + (c - '0');
-  }
-  return true;
-}
-
-}  // namespace
-
-std::optional<InputScript> ParseInputScript(std::istream& in, std::string& error) {
-  InputScript script;
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    line = Trim(line);
-    if (line.empty()) continue;
-    int from = 0, to = 0;
-    auto dash = line.find('-');
-    bool ok = dash == std::string::npos ? ParseNumber(line, from) && ParseNumber(line, to)
-                                        : ParseNumber(Trim(line.substr(0, dash)), from) &&
-                                              ParseNumber(Trim(line.substr(dash + 1)), to);
-    if (!ok || from < 1 || to < from || to - from > 1000000) {
-      error = "line " + std::to_string(lineNumber) + ": expected N or A-B, got \"" + line + "\"";
-      return std::nullopt;
+InputScript::InputScript(std::vector<kit::script::FrameRange> ranges) {
+  std::sort(ranges.begin(), ranges.end(),
+            [](const auto& a, const auto& b) { return a.from < b.from; });
+  // Merged where they overlap or touch, so a lookup is one binary search.
+  for (const kit::script::FrameRange& range : ranges) {
+    if (!ranges_.empty() && range.from <= ranges_.back().to + 1) {
+      ranges_.back().to = std::max(ranges_.back().to, range.to);
+    } else {
+      ranges_.push_back(range);
     }
-    for (int f = from; f <= to; ++f) script.spaceFrames.insert(f);
   }
-  return script;
+}
+
+InputScript InputScript::FromFrames(const std::set<int>& frames) {
+  std::vector<kit::script::FrameRange> ranges;
+  for (int frame : frames) ranges.push_back({frame, frame});
+  return InputScript(std::move(ranges));
+}
+
+bool InputScript::SpaceHeld(int runFrame) const {
+  auto after = std::upper_bound(ranges_.begin(), ranges_.end(), runFrame,
+                                [](int frame, const auto& range) { return frame < range.from; });
+  return after != ranges_.begin() && std::prev(after)->Contains(runFrame);
+}
+
+std::optional<InputScript> ParseInputScript(std::string_view text, std::string& error) {
+  std::vector<kit::script::FrameRange> ranges;
+  const bool parsed =
+      kit::script::ForEachScriptLine(text, [&](int number, std::string_view content) {
+        std::string_view rest = content;
+        kit::script::FrameRange range;
+        if (kit::script::TakeFrameRange(rest, range) && rest.empty()) {
+          ranges.push_back(range);
+          return true;
+        }
+        error = kit::script::LineError(number, "N or A-B", content);
+        return false;
+      });
+  if (!parsed) return std::nullopt;
+  return InputScript(std::move(ranges));
 }
 
 std::string FormatInputScript(const std::set<int>& frames) {

@@ -2,15 +2,16 @@
 // plays the whole game headless. It runs the game's own code; it never restates a rule.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "sim/check.h"
 #include "sim/input_script.h"
 #include "sim/play.h"
 #include "sim/run_driver.h"
 #include "sim/solve.h"
+#include "sim/text_file.h"
 #include "sim/trace.h"
 
 namespace {
@@ -28,27 +29,30 @@ int Usage() {
   return 2;
 }
 
+void PrintError(const std::string& error) {
+  std::fprintf(stderr, "cagerunner-sim: %s\n", error.c_str());
+}
+
 int Trace(int argc, char** argv) {
   if (argc < 3 || argc > 4) return Usage();
   sim::InputScript input;
+  std::string error;
   if (argc == 4) {
-    std::ifstream in(argv[3]);
-    if (!in) {
-      std::fprintf(stderr, "cagerunner-sim: cannot open %s\n", argv[3]);
+    std::string text;
+    if (!sim::ReadTextFile(argv[3], kit::script::kMaxScriptBytes, text, error)) {
+      PrintError(error);
       return 2;
     }
-    std::string error;
-    auto parsed = sim::ParseInputScript(in, error);
+    auto parsed = sim::ParseInputScript(text, error);
     if (!parsed) {
-      std::fprintf(stderr, "cagerunner-sim: %s: %s\n", argv[3], error.c_str());
+      PrintError(std::string(argv[3]) + ": " + error);
       return 2;
     }
-    input = *parsed;
+    input = std::move(*parsed);
   }
   sim::InstallQuietScriptedKit();
-  std::string error;
   if (!sim::LoadCourse(argv[2], error)) {
-    std::fprintf(stderr, "cagerunner-sim: %s\n", error.c_str());
+    PrintError(error);
     return 2;
   }
   sim::WriteTrace(input, std::cout);
@@ -60,7 +64,7 @@ int Solve(int argc, char** argv) {
   sim::InstallQuietScriptedKit();
   std::string error;
   if (!sim::LoadCourse(argv[2], error)) {
-    std::fprintf(stderr, "cagerunner-sim: %s\n", error.c_str());
+    PrintError(error);
     return 2;
   }
   sim::SolveResult result = sim::SolveCourse();
@@ -69,7 +73,7 @@ int Solve(int argc, char** argv) {
     return 1;
   }
   // Proof: the game's own run loop clears the stage with these inputs.
-  sim::InputScript input{result.spaceFrames};
+  const auto input = sim::InputScript::FromFrames(result.spaceFrames);
   if (sim::PlayRun(input).outcome != sim::RunOutcome::Clear) {
     std::fputs("cagerunner-sim: internal error: the found inputs do not clear the stage\n", stderr);
     return 3;
@@ -80,46 +84,13 @@ int Solve(int argc, char** argv) {
 }
 
 int Play(int argc, char** argv) {
-  if (argc < 3) return Usage();
-  std::ifstream in(argv[2]);
-  if (!in) {
-    std::fprintf(stderr, "cagerunner-sim: cannot open %s\n", argv[2]);
-    return 2;
-  }
   std::string error;
-  auto keys = sim::ParseKeysScript(in, error);
-  if (!keys) {
-    std::fprintf(stderr, "cagerunner-sim: %s: %s\n", argv[2], error.c_str());
+  auto options = sim::ParsePlayArguments(std::vector<std::string>(argv + 2, argv + argc), error);
+  if (!options) {
+    PrintError(error);
     return 2;
   }
-  sim::PlayOptions options;
-  options.keys = *keys;
-  int lastShot = 0;
-  for (int i = 3; i < argc; ++i) {
-    std::string arg = argv[i];
-    bool hasValue = i + 1 < argc;
-    if (arg == "--data" && hasValue) {
-      options.dataDir = argv[++i];
-    } else if (arg == "--stats") {
-      options.stats = true;
-    } else if (arg == "--audio") {
-      options.audio = true;
-    } else if (arg == "--close-at" && hasValue) {
-      options.closeAt = std::atoi(argv[++i]);
-    } else if (arg == "--shot" && hasValue) {
-      std::string shot = argv[++i];
-      auto eq = shot.find('=');
-      int frame = eq == std::string::npos ? 0 : std::atoi(shot.substr(0, eq).c_str());
-      if (frame < 1) return Usage();
-      options.shots[frame] = shot.substr(eq + 1);
-      lastShot = std::max(lastShot, frame);
-    } else {
-      return Usage();
-    }
-  }
-  // Without --close-at the window closes after the last frame the script or a shot names.
-  if (!options.closeAt) options.closeAt = std::max(options.keys.LastFrame(), lastShot);
-  return sim::PlayGame(options);
+  return sim::PlayGame(*options);
 }
 
 }  // namespace

@@ -1,158 +1,179 @@
 #include "sim/play.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sstream>
 
 #include "kit/data_path.h"
-#include "kit/forwarding_backend.h"
+#include "kit/script/scripted_input.h"
 #include "kit/sdl/sdl_backend.h"
+#include "play/scene_lines.h"
 #include "shell/shell.h"
+#include "sim/text_file.h"
 
 namespace sim {
 namespace {
 
-std::optional<int> KeyCode(const std::string& name) {
-  if (name == "enter") return kKeyEnter;
-  if (name == "space") return kKeySpace;
-  if (name == "up") return kKeyUp;
-  if (name == "down") return kKeyDown;
-  if (name.empty() || name.size() > 3 ||
-      name.find_first_not_of("0123456789") != std::string::npos) {
+std::optional<int> FrameNumber(std::string_view text) {
+  int frame = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frame);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || frame < 1 ||
+      frame > kit::script::kMaxScriptFrame) {
     return std::nullopt;
   }
-  int code = std::stoi(name);
-  return code < 256 ? std::optional<int>(code) : std::nullopt;
+  return frame;
 }
 
-bool ParseFrames(const std::string& text, int& from, int& to) {
-  auto number = [](const std::string& s, int& out) {
-    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) {
-      return false;
+// Resident memory now and the most it has been, in KiB, from /proc/self/status. The kernel's
+// high-water mark may lag the current figure, so the peak is also never below a figure seen.
+struct Memory {
+  long residentKib = -1;
+  long peakKib = -1;
+};
+
+Memory ReadMemory() {
+  static long highestSeen = -1;
+  Memory memory;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::strncmp(line, "VmRSS:", 6) == 0) memory.residentKib = std::atol(line + 6);
+      if (std::strncmp(line, "VmHWM:", 6) == 0) memory.peakKib = std::atol(line + 6);
     }
-    out = std::stoi(s);
-    return out >= 1;
-  };
-  auto dash = text.find('-');
-  if (dash == std::string::npos) return number(text, from) && number(text, to);
-  return number(text.substr(0, dash), from) && number(text.substr(dash + 1), to) && from <= to;
+    std::fclose(status);
+  }
+  highestSeen = std::max({highestSeen, memory.residentKib, memory.peakKib});
+  memory.peakKib = highestSeen;
+  return memory;
 }
 
-long ResidentKiB(const char* field) {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return -1;
-  char line[256];
-  long kib = -1;
-  size_t length = std::strlen(field);
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::strncmp(line, field, length) == 0) kib = std::atol(line + length);
-  }
-  std::fclose(status);
-  return kib;
+void PrintStats(int frame, const char* what, int handles, int files) {
+  const Memory memory = ReadMemory();
+  std::fprintf(stderr, "stats,%d,%s,%ld,%ld,%d,%d\n", frame, what, memory.residentKib,
+               memory.peakKib, handles, files);
 }
 
 // The game's exit(1) (a stage file that cannot be opened) still ends the output properly.
 bool exitPrinted = false;
 void PrintExitOnProcessExit() {
-  if (!exitPrinted) std::printf("exit,1\n");
-  std::fflush(stdout);
+  if (!exitPrinted) play::PrintExit(1, stdout);
 }
-
-// The SDL backend, headless, with keys from the script and the window closed on cue.
-class PlayBackend : public kit::ForwardingBackend {
- public:
-  PlayBackend(const PlayOptions& options, std::unique_ptr<kit::sdl::SdlBackend> sdl)
-      : ForwardingBackend(std::move(sdl)), options_(options) {}
-
-  int PresentFrame() override {
-    if (Closed()) return -1;
-    // Frames are copied only for the screenshots asked for.
-    auto shot = options_.shots.find(presented_ + 1);
-    Sdl().KeepLastFrame(shot != options_.shots.end());
-    int result = Inner().PresentFrame();
-    ++presented_;
-    if (shot != options_.shots.end()) Sdl().SaveLastFrame(shot->second);
-    return result;
-  }
-  int PumpMessages() override { return Closed() ? -1 : Inner().PumpMessages(); }
-  int ReadKeyboard(char* keys256) override {
-    // The outer loop reads the keyboard just before UpdateScene, which switches scenes exactly
-    // when a change is pending.
-    if (nextScene != SceneNone) {
-      std::printf("%d,%s\n", presented_ + 1, SceneName(nextScene));
-      if (options_.stats) {
-        std::fprintf(stderr, "stats,%d,%s,%ld,%d,%d\n", presented_ + 1, SceneName(nextScene),
-                     ResidentKiB("VmRSS:"), LiveHandleCount(), OpenFileCount());
-      }
-    }
-    for (int code = 0; code < 256; ++code) keys256[code] = Down(code) ? 1 : 0;
-    return 0;
-  }
-  int IsKeyDown(int code) override { return Down(code) ? 1 : 0; }
-
- private:
-  bool Closed() const { return options_.closeAt && presented_ >= *options_.closeAt; }
-  kit::sdl::SdlBackend& Sdl() { return static_cast<kit::sdl::SdlBackend&>(Inner()); }
-  bool Down(int code) const { return options_.keys.Down(presented_ + 1, code); }
-
-  const PlayOptions& options_;
-  int presented_ = 0;
-};
 
 }  // namespace
 
-bool KeysScript::Down(int frame, int code) const {
-  return std::any_of(holds.begin(), holds.end(), [&](const Hold& h) {
-    return h.code == code && frame >= h.from && frame <= h.to;
-  });
-}
-
-int KeysScript::LastFrame() const {
-  int last = 0;
-  for (const Hold& h : holds) last = std::max(last, h.to);
-  return last;
-}
-
-std::optional<KeysScript> ParseKeysScript(std::istream& in, std::string& error) {
-  KeysScript script;
-  std::string line;
-  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::string frames, keys, extra;
-    if (!(words >> frames)) continue;
-    int from = 0, to = 0;
-    bool ok =
-        static_cast<bool>(words >> keys) && !(words >> extra) && ParseFrames(frames, from, to);
-    std::istringstream keyList(keys);
-    std::string name;
-    while (ok && std::getline(keyList, name, ',')) {
-      auto code = KeyCode(name);
-      ok = code.has_value();
-      if (ok) script.holds.push_back({from, to, *code});
+std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& args,
+                                              std::string& error) {
+  if (args.empty()) {
+    error = "play: a keys script is needed";
+    return std::nullopt;
+  }
+  PlayOptions options;
+  options.keysFile = args[0];
+  std::optional<int> closeAt;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue = arg == "--data" || arg == "--close-at" || arg == "--shot";
+    if (takesValue && i + 1 == args.size()) {
+      error = "play: " + arg + " needs a value";
+      return std::nullopt;
     }
-    if (!ok) {
-      error = "line " + std::to_string(lineNumber) + ": expected \"A[-B] KEY[,KEY...]\"";
+    if (arg == "--data") {
+      // fontconfig resolves the kit's fonts.conf against its own folder, so the folder is named
+      // absolutely.
+      options.dataDir = std::filesystem::absolute(args[++i]);
+    } else if (arg == "--stats") {
+      options.stats = true;
+    } else if (arg == "--audio") {
+      options.audio = true;
+    } else if (arg == "--close-at") {
+      closeAt = FrameNumber(args[++i]);
+      if (!closeAt) {
+        error = "play: --close-at takes a frame number 1-999999999, not \"" + args[i] + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--shot") {
+      const std::string& shot = args[++i];
+      const size_t eq = shot.find('=');
+      const auto frame = FrameNumber(std::string_view(shot).substr(0, eq));
+      if (eq == std::string::npos || !frame || eq + 1 == shot.size()) {
+        error = "play: --shot takes N=FILE.png, N a frame number 1-999999999, not \"" + shot + "\"";
+        return std::nullopt;
+      }
+      if (!options.shots.emplace(*frame, shot.substr(eq + 1)).second) {
+        error = "play: two --shot options for frame " + std::to_string(*frame);
+        return std::nullopt;
+      }
+    } else {
+      error = "play: unknown option \"" + arg + "\"";
       return std::nullopt;
     }
   }
-  return script;
+
+  std::string text;
+  if (!ReadTextFile(options.keysFile, kit::script::kMaxScriptBytes, text, error)) {
+    return std::nullopt;
+  }
+  auto keys = kit::script::ParseKeysScript(text, error);
+  if (!keys) {
+    error = options.keysFile.string() + ": " + error;
+    return std::nullopt;
+  }
+  options.keys = std::move(*keys);
+
+  const int lastShot = options.shots.empty() ? 0 : options.shots.rbegin()->first;
+  // Without --close-at the window closes after the last frame the script or a shot names.
+  options.closeAt = closeAt.value_or(std::max(options.keys.LastFrame(), lastShot));
+  if (lastShot > options.closeAt) {
+    error = "play: --shot " + std::to_string(lastShot) + " is after the window closes (frame " +
+            std::to_string(options.closeAt) + ")";
+    return std::nullopt;
+  }
+  return options;
 }
 
 int PlayGame(const PlayOptions& options) {
   if (options.dataDir) kit::SetDataDirectory(*options.dataDir);
   std::atexit(PrintExitOnProcessExit);
-  auto sdl = std::make_unique<kit::sdl::SdlBackend>(
+  auto owned = std::make_unique<kit::sdl::SdlBackend>(
       kit::sdl::SdlOptions{.headless = true, .audio = options.audio});
-  kit::SetBackend(std::make_unique<PlayBackend>(options, std::move(sdl)));
+  kit::sdl::SdlBackend& sdl = *owned;
+  auto input = std::make_unique<kit::ScriptedInput>(std::move(owned));
+  kit::ScriptedInput& scripted = *input;
+  scripted.AddKeys(options.keys);
+  scripted.CloseAfterFrame(options.closeAt);
+
+  int shotsMissing = static_cast<int>(options.shots.size());
+  // Frames are copied only for the screenshots asked for.
+  scripted.BeforePresent([&](int frame) { sdl.KeepLastFrame(options.shots.count(frame) != 0); });
+  scripted.AfterPresent([&](int frame) {
+    auto shot = options.shots.find(frame);
+    if (shot != options.shots.end() && sdl.SaveLastFrame(shot->second)) --shotsMissing;
+  });
+  scripted.OnReadKeyboard([&](int frame) {
+    const char* scene = play::PrintSceneSwitch(frame, stdout);
+    if (scene && options.stats) {
+      PrintStats(frame, scene, scripted.LiveHandleCount(), scripted.OpenFileCount());
+    }
+  });
+  kit::SetBackend(std::move(input));
+
   int code = GameMain();
+  const int presented = scripted.FramesPresented();
+  const int handles = scripted.LiveHandleCount();
+  const int files = scripted.OpenFileCount();
   kit::SetBackend(nullptr);
-  if (options.stats) std::fprintf(stderr, "stats,peak,%ld\n", ResidentKiB("VmHWM:"));
-  std::printf("exit,%d\n", code);
+  if (options.stats) PrintStats(presented + 1, "exit", handles, files);
+  play::PrintExit(code, stdout);
   exitPrinted = true;
+  if (shotsMissing > 0) {
+    std::fprintf(stderr,
+                 "cagerunner-sim: %d screenshot(s) not written (the game presented %d frames)\n",
+                 shotsMissing, presented);
+    if (code == 0) return 1;
+  }
   return code;
 }
 

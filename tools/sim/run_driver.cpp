@@ -5,20 +5,29 @@
 #include "course/course.h"
 #include "run/run.h"
 #include "shell/shell.h"
+#include "kit/scripted/scripted_backend.h"
+#include "sim/text_file.h"
 
 namespace sim {
 
-kit::ScriptedBackend& InstallQuietScriptedKit() {
+namespace {
+kit::ScriptedInput* installedInput = nullptr;
+kit::ScriptedBackend* installedBackend = nullptr;
+}  // namespace
+
+kit::ScriptedInput& InstallQuietScriptedKit() {
   auto backend = std::make_unique<kit::ScriptedBackend>();
   backend->SetRecording(false);
-  kit::ScriptedBackend& ref = *backend;
-  kit::SetBackend(std::move(backend));
-  return ref;
+  installedBackend = backend.get();
+  auto input = std::make_unique<kit::ScriptedInput>(std::move(backend));
+  installedInput = input.get();
+  kit::SetBackend(std::move(input));
+  return *installedInput;
 }
 
 bool LoadCourse(const std::filesystem::path& stageFile, std::string& error) {
-  auto* kit = kit::CurrentBackendAs<kit::ScriptedBackend>();
-  int file = kit->OpenPath(stageFile);
+  if (!IsRegularFile(stageFile, error)) return false;
+  int file = installedBackend->OpenPath(stageFile);
   if (file == 0) {
     error = "cannot open " + stageFile.string();
     return false;
@@ -29,20 +38,20 @@ bool LoadCourse(const std::filesystem::path& stageFile, std::string& error) {
 }
 
 RunResult PlayRun(const InputScript& input, const std::function<void(int frame)>& onFrame) {
-  auto* kit = kit::CurrentBackendAs<kit::ScriptedBackend>();
-  const int start = kit->FramesPresented();
-  kit->SetKeySource([&input, start](int frame, int code) {
+  kit::ScriptedInput& kit = *installedInput;
+  const int start = kit.FramesPresented();
+  kit.SetKeySource([&input, start](int frame, int code) {
     return code == kKeySpace && input.SpaceHeld(frame - start);
   });
-  kit->OnPresent([&onFrame, start](int frame) {
+  kit.AfterPresent([&onFrame, start](int frame) {
     if (onFrame) onFrame(frame - start);
   });
   nextScene = SceneNone;
   RunStage();
-  kit->OnPresent({});
-  kit->SetKeySource({});
+  kit.AfterPresent({});
+  kit.SetKeySource({});
 
-  RunResult result{RunOutcome::Closed, kit->FramesPresented() - start};
+  RunResult result{RunOutcome::Closed, kit.FramesPresented() - start};
   if (nextScene == SceneStageClear) result.outcome = RunOutcome::Clear;
   if (nextScene == SceneGameOver) result.outcome = RunOutcome::GameOver;
   nextScene = SceneNone;

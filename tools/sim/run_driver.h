@@ -5,16 +5,17 @@
 #include <functional>
 #include <string>
 
-#include "kit/scripted/scripted_backend.h"
+#include "kit/script/scripted_input.h"
 #include "sim/input_script.h"
 
 namespace sim {
 
-// Installs a scripted backend that records nothing (the tools need the logic, not the calls).
-kit::ScriptedBackend& InstallQuietScriptedKit();
+// Installs the scripted backend recording nothing (the tools need the logic, not the calls), with
+// scripted input over it.
+kit::ScriptedInput& InstallQuietScriptedKit();
 
 // Reads the stage file into the course grid with the game's own reader, exactly as a stage start
-// does. False (with `error` set) when the file cannot be opened.
+// does. False (with `error` set) when it is not a regular file or cannot be opened.
 bool LoadCourse(const std::filesystem::path& stageFile, std::string& error);
 
 enum class RunOutcome { Clear, GameOver, Closed };

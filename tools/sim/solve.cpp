@@ -68,10 +68,20 @@ void PlaceRunner(const State& state) {
 
 State RunnerState() { return State{runner.x, runner.y, runner.speedY, runnerLanding}; }
 
+// Run frames in which the course scrolls, the same for every course: the course's own scrolling
+// played alone.
+int ScrollingFrames() {
+  ResetRun();
+  int frames = 1;
+  while (ScrollCourse(0) != -1) ++frames;
+  return frames;
+}
+
 }  // namespace
 
 SolveResult SolveCourse() {
   SolveResult result;
+  result.scrollingFrames = ScrollingFrames();
   ResetRun();
   // steps[f][i] says how state i of frame f was reached; frame 0 is the start.
   std::vector<std::vector<Step>> steps{{Step{-1, false}}};
@@ -136,8 +146,9 @@ SolveResult SolveCourse() {
 
 std::string DescribeFailure(const SolveResult& result) {
   return "no Space pattern clears this stage: the furthest attempt was lost after run frame " +
-         std::to_string(result.furthestFrame) + " of 2832, with column " +
-         std::to_string(result.furthestColumn) + " of 300 at the left edge";
+         std::to_string(result.furthestFrame) + " of " + std::to_string(result.scrollingFrames) +
+         ", with column " + std::to_string(result.furthestColumn) + " of " +
+         std::to_string(kCourseColumns) + " at the left edge";
 }
 
 }  // namespace sim

@@ -12,6 +12,7 @@ struct SolveResult {
   std::set<int> spaceFrames;  // when cleared: run frames in which to hold Space
   int furthestFrame = 0;      // the last run frame any attempt survived to
   int furthestColumn = 0;     // firstColumn at that frame
+  int scrollingFrames = 0;    // run frames in which the course scrolls
   long statesExplored = 0;
 };
 

@@ -32,23 +32,25 @@ std::vector<std::string> ScriptedBackend::CallStrings(const std::set<std::string
   return out;
 }
 
-void ScriptedBackend::HoldKey(int code, int from, int to) {
-  KeySource previous = std::move(keySource_);
-  keySource_ = [previous, code, from, to](int frame, int key) {
-    if (key == code && frame >= from && frame <= to) return true;
-    return previous ? previous(frame, key) : false;
-  };
+namespace {
+
+void AddArgument(RecordedCall& call, const char* cp932Text) {
+  if (cp932Text) call.text = Cp932ToUtf8(cp932Text);
+}
+void AddArgument(RecordedCall&, char*) {}  // ReadKeyboard's buffer is an answer, not an argument
+template <typename Number>
+void AddArgument(RecordedCall& call, Number number) {
+  call.args.push_back(static_cast<double>(number));
 }
 
-void ScriptedBackend::Record(const char* op, std::vector<double> args, const char* cp932Text) {
+}  // namespace
+
+template <typename... Args>
+void ScriptedBackend::Record(const char* op, const Args&... args) {
   if (!recording_) return;
-  RecordedCall call{op, std::move(args), cp932Text ? Cp932ToUtf8(cp932Text) : std::string(),
-                    presented_};
+  RecordedCall call{op, {}, {}, presented_};
+  (AddArgument(call, args), ...);
   calls_.push_back(std::move(call));
-}
-
-bool ScriptedBackend::KeyDown(int code) const {
-  return keySource_ && code >= 0 && code < 256 && keySource_(presented_ + 1, code);
 }
 
 int ScriptedBackend::NewHandle() {
@@ -58,106 +60,94 @@ int ScriptedBackend::NewHandle() {
 }
 
 int ScriptedBackend::ChangeWindowMode(int windowed) {
-  Record("ChangeWindowMode", {double(windowed)});
+  Record("ChangeWindowMode", windowed);
   return 0;
 }
 int ScriptedBackend::Init() {
-  Record("KitInit", {});
+  Record("KitInit");
   return 0;
 }
 int ScriptedBackend::End() {
-  Record("KitEnd", {});
-  ended_ = true;
+  Record("KitEnd");
   liveHandles_.clear();
   files_.CloseAll();
   music_.clear();
   return 0;
 }
 int ScriptedBackend::SelectBackBuffer(int target) {
-  Record("SelectBackBuffer", {double(target)});
+  Record("SelectBackBuffer", target);
   return 0;
 }
 int ScriptedBackend::PresentFrame() {
-  if (Closed()) return -1;
-  Record("PresentFrame", {});
+  Record("PresentFrame");
   ++presented_;
-  if (onPresent_) onPresent_(presented_);
   return 0;
 }
 int ScriptedBackend::PumpMessages() {
-  if (Closed()) return -1;
-  Record("PumpMessages", {});
+  Record("PumpMessages");
   return 0;
 }
 int ScriptedBackend::ClearScreen() {
-  Record("ClearScreen", {});
+  Record("ClearScreen");
   return 0;
 }
 int ScriptedBackend::ReadKeyboard(char* keys256) {
-  Record("ReadKeyboard", {});
-  for (int code = 0; code < 256; ++code) keys256[code] = KeyDown(code) ? 1 : 0;
+  Record("ReadKeyboard", keys256);
+  std::memset(keys256, 0, 256);
   return 0;
 }
 int ScriptedBackend::IsKeyDown(int code) {
-  Record("IsKeyDown", {double(code)});
-  return KeyDown(code) ? 1 : 0;
+  Record("IsKeyDown", code);
+  return 0;
 }
 int ScriptedBackend::LoadImage(const char* path, int mode) {
-  Record("LoadImage", {double(mode)}, path);
-  if (failingImages_.count(Cp932ToUtf8(path))) return -1;
+  Record("LoadImage", path, mode);
   return NewHandle();
 }
 int ScriptedBackend::ReleaseHandle(int handle) {
-  Record("ReleaseHandle", {double(handle)});
+  Record("ReleaseHandle", handle);
   return liveHandles_.erase(handle) ? 0 : -1;
 }
 int ScriptedBackend::DrawImage(int x, int y, int image, int transparent) {
-  Record("DrawImage", {double(x), double(y), double(image), double(transparent)});
-  return liveHandles_.count(image) ? 0 : -1;
+  Record("DrawImage", x, y, image, transparent);
+  return Answer(image);
 }
 int ScriptedBackend::DrawImageStretched(int x1, int y1, int x2, int y2, int image,
                                         int transparent) {
-  Record("DrawImageStretched",
-         {double(x1), double(y1), double(x2), double(y2), double(image), double(transparent)});
-  return liveHandles_.count(image) ? 0 : -1;
+  Record("DrawImageStretched", x1, y1, x2, y2, image, transparent);
+  return Answer(image);
 }
 int ScriptedBackend::DrawImageRotated(int cx, int cy, double scale, double angle, int image,
                                       int transparent, int flip) {
-  Record("DrawImageRotated",
-         {double(cx), double(cy), scale, angle, double(image), double(transparent), double(flip)});
-  return liveHandles_.count(image) ? 0 : -1;
+  Record("DrawImageRotated", cx, cy, scale, angle, image, transparent, flip);
+  return Answer(image);
 }
 int ScriptedBackend::DrawText(int x, int y, const char* text, KitColor color, KitColor edgeColor) {
-  Record("DrawText", {double(x), double(y), double(color), double(edgeColor)}, text);
+  Record("DrawText", x, y, text, color, edgeColor);
   return 0;
 }
 int ScriptedBackend::CreateFontToHandle(const char* face, int size, int thickness, int fontType,
                                         int charSet, int edgeSize, int italic, int handle) {
-  Record("CreateFontToHandle",
-         {double(size), double(thickness), double(fontType), double(charSet), double(edgeSize),
-          double(italic), double(handle)},
-         face);
-  return failFonts_ ? -1 : NewHandle();
+  Record("CreateFontToHandle", face, size, thickness, fontType, charSet, edgeSize, italic, handle);
+  return NewHandle();
 }
 int ScriptedBackend::DrawTextWithFont(int x, int y, const char* text, KitColor color, int font,
                                       KitColor edgeColor, int vertical) {
-  Record("DrawTextWithFont",
-         {double(x), double(y), double(color), double(font), double(edgeColor), double(vertical)},
-         text);
-  return liveHandles_.count(font) ? 0 : -1;
+  Record("DrawTextWithFont", x, y, text, color, font, edgeColor, vertical);
+  return Answer(font);
 }
 int ScriptedBackend::PlayMusicFile(const char* path, int playType) {
-  Record("PlayMusicFile", {double(playType)}, path);
+  Record("PlayMusicFile", path, playType);
   music_ = Cp932ToUtf8(path);
   return 0;
 }
 int ScriptedBackend::StopMusicFile() {
-  Record("StopMusicFile", {});
+  Record("StopMusicFile");
   music_.clear();
   return 0;
 }
 int ScriptedBackend::OpenReadFile(const char* path, int mode) {
-  Record("OpenReadFile", {double(mode)}, path);
+  Record("OpenReadFile", path, mode);
   return files_.Open(path);
 }
 int ScriptedBackend::ReadFileChar(int file) {
@@ -165,7 +155,7 @@ int ScriptedBackend::ReadFileChar(int file) {
   return files_.ReadChar(file);
 }
 int ScriptedBackend::CloseReadFile(int file) {
-  Record("CloseReadFile", {double(file)});
+  Record("CloseReadFile", file);
   return files_.Close(file);
 }
 

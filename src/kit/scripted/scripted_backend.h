@@ -1,9 +1,9 @@
-// The test backend: no window. Records every kit call in order, takes keys and the window's
-// close from a script per presented frame, reads files from the real file system, and hands out
-// image and font handles without decoding anything.
+// The test backend: it stands in for output. No window; records every kit call in order (all but
+// ReadFileChar, which a stage start makes 9000 times), reads files from the real file system, and
+// hands out image and font handles without decoding anything. Its keyboard is always up: tests
+// script keys and the window's close with kit::ScriptedInput (kit/script/scripted_input.h).
 #pragma once
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,23 +25,6 @@ struct RecordedCall {
 
 class ScriptedBackend : public Backend {
  public:
-  // Frames are counted by PresentFrame calls from 1; "frame N" is prepared after N-1 presents.
-  using KeySource = std::function<bool(int frame, int code)>;
-
-  // Key `code` is down while frames `from` to `to` (inclusive) are prepared.
-  void HoldKey(int code, int from, int to);
-  // Replaces the whole key script.
-  void SetKeySource(KeySource source) { keySource_ = std::move(source); }
-  // The window closes just after frame `frame` is presented.
-  void CloseAfterFrame(int frame) { closeAfter_ = frame; }
-  // The window closes now: every later PumpMessages and PresentFrame returns -1.
-  void CloseNow() { closeAfter_ = presented_; }
-  // LoadImage of this path (UTF-8, as the game names it) returns -1.
-  void FailImage(std::string path) { failingImages_.insert(std::move(path)); }
-  // CreateFontToHandle returns -1 from now on.
-  void FailFonts(bool fail = true) { failFonts_ = fail; }
-  // Called after every PresentFrame, with the number of the frame just presented.
-  void OnPresent(std::function<void(int frame)> hook) { onPresent_ = std::move(hook); }
   // Recording costs time and memory; tools that only need the game's logic turn it off.
   void SetRecording(bool on) { recording_ = on; }
 
@@ -53,57 +36,27 @@ class ScriptedBackend : public Backend {
   std::vector<std::string> CallStrings(const std::set<std::string>& ops = {}) const;
   void ClearCalls() { calls_.clear(); }
   int FramesPresented() const { return presented_; }
-  bool Closed() const { return closeAfter_ >= 0 && presented_ >= closeAfter_; }
-  bool Ended() const { return ended_; }
   // The music playing now (UTF-8 path), or empty.
   const std::string& Music() const { return music_; }
 
-  int ChangeWindowMode(int windowed) override;
-  int Init() override;
-  int End() override;
-  int SelectBackBuffer(int target) override;
-  int PresentFrame() override;
-  int PumpMessages() override;
-  int ClearScreen() override;
-  int ReadKeyboard(char* keys256) override;
-  int IsKeyDown(int code) override;
-  int LoadImage(const char* path, int mode) override;
-  int ReleaseHandle(int handle) override;
-  int DrawImage(int x, int y, int image, int transparent) override;
-  int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent) override;
-  int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int transparent,
-                       int flip) override;
-  int DrawText(int x, int y, const char* text, KitColor color, KitColor edgeColor) override;
-  int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
-                         int edgeSize, int italic, int handle) override;
-  int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font, KitColor edgeColor,
-                       int vertical) override;
-  int PlayMusicFile(const char* path, int playType) override;
-  int StopMusicFile() override;
-  int OpenReadFile(const char* path, int mode) override;
-  int ReadFileChar(int file) override;
-  int CloseReadFile(int file) override;
+  KIT_OPERATIONS(KIT_DECLARE_OVERRIDE)
   int LiveHandleCount() const override { return static_cast<int>(liveHandles_.size()); }
   int OpenFileCount() const override { return files_.OpenCount(); }
 
  private:
-  void Record(const char* op, std::vector<double> args, const char* cp932Text = nullptr);
-  bool KeyDown(int code) const;
+  // Records the call: its CP932 text (converted to UTF-8) and its numbers in order.
+  template <typename... Args>
+  void Record(const char* op, const Args&... args);
   int NewHandle();
+  int Answer(int handle) const { return liveHandles_.count(handle) ? 0 : -1; }
 
-  KeySource keySource_;
-  std::function<void(int)> onPresent_;
-  std::set<std::string> failingImages_;
   std::set<int> liveHandles_;
   std::vector<RecordedCall> calls_;
   FileTable files_;
   std::string music_;
   int presented_ = 0;
-  int closeAfter_ = -1;
   int nextHandle_ = 1;
-  bool failFonts_ = false;
   bool recording_ = true;
-  bool ended_ = false;
 };
 
 }  // namespace kit

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "kit/kit.h"
 #include "kit/sdl/midi_synth.h"
 #include "kit/sdl/warn_once.h"
 
@@ -42,8 +43,6 @@ struct MusicDeleter {
   void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 };
 
-constexpr int kPlayAndWait = 0;
-constexpr int kPlayRepeating = 3;
 constexpr int kWaitStepMs = 10;
 constexpr int kRate = 44100;
 
@@ -183,7 +182,7 @@ int MusicPlayer::Play(const std::filesystem::path& file, int playType,
   Impl& d = *impl_;
   d.Stop();
   if (!d.enabled || !d.OpenDevice()) return -1;
-  const bool repeat = playType == kPlayRepeating;
+  const bool repeat = playType == kPlayLoop;
   if (std::optional<std::string> tune = d.midi ? ReadMidiFile(file) : std::nullopt) {
     if (!d.PlayMidi(*tune, repeat)) {
       d.warn("cannot play " + file.string() + ": FluidSynth refuses it");
@@ -210,7 +209,7 @@ int MusicPlayer::Play(const std::filesystem::path& file, int playType,
       return -1;
     }
   }
-  if (playType == kPlayAndWait) {
+  if (playType == kPlayWait) {
     // Waits for the end while the window keeps answering; a closed window stops the wait.
     while (d.Playing()) {
       if (pump && !pump()) return 0;
