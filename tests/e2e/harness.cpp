@@ -80,6 +80,21 @@ int FramesUntilLost(int stage) {
   return std::atoi(end.c_str() + std::string("end,gameover,").size());
 }
 
+std::vector<Stats> StatsLines(const std::string& errors) {
+  std::vector<Stats> found;
+  std::istringstream in(errors);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string field; std::getline(parts, field, ',');) fields.push_back(field);
+    if (fields.size() != 7 || fields[0] != "stats") continue;
+    found.push_back({std::atoi(fields[1].c_str()), fields[2], std::atol(fields[3].c_str()),
+                     std::atol(fields[4].c_str()), std::atoi(fields[5].c_str()),
+                     std::atoi(fields[6].c_str())});
+  }
+  return found;
+}
+
 fs::path DataDir() {
   const char* other = std::getenv("CAGE_E2E_DATA");  // to try data that is not yet shipped
   return other ? other : CAGE_DATA_DIR;

@@ -56,6 +56,19 @@ std::set<int> SolvedSpaceFrames(const fs::path& stageFile);
 // The last line of `cagerunner-sim trace` without input: "end,clear,N" or "end,gameover,N".
 std::string TraceEndWithoutInput(const fs::path& stageFile);
 
+// One "stats,N,WHAT,RSS_KIB,PEAK_KIB,HANDLES,FILES" line of `cagerunner-sim play --stats`: WHAT
+// is the scene switched to in frame N, or "exit" for the line at the end.
+struct Stats {
+  int frame = 0;
+  std::string what;
+  long residentKib = 0;
+  long peakKib = 0;
+  int handles = 0;
+  int files = 0;
+};
+// The stats lines of play's stderr, in order.
+std::vector<Stats> StatsLines(const std::string& errors);
+
 fs::path DataDir();
 fs::path StageFile(int stage);
 // A fresh, empty folder for this test's files.

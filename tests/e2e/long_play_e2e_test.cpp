@@ -12,31 +12,16 @@
 namespace e2e {
 namespace {
 
-constexpr int kRunFramesOfAClear = 2999;
 
 int ClearsToPlay() {
   const char* chosen = std::getenv("CAGE_LONG_PLAY_CLEARS");
   return chosen ? std::max(1, std::atoi(chosen)) : 50;
 }
 
-// One "stats,N,SCENE,RSS_KIB,HANDLES,FILES" line of `cagerunner-sim play --stats`.
-struct Stats {
-  std::string scene;
-  long residentKiB = 0;
-  int handles = 0;
-  int files = 0;
-};
-
 std::vector<Stats> StatsAt(const std::string& errors, const std::string& scene) {
   std::vector<Stats> found;
-  std::istringstream in(errors);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> fields;
-    std::istringstream parts(line);
-    for (std::string field; std::getline(parts, field, ',');) fields.push_back(field);
-    if (fields.size() < 6 || fields[0] != "stats" || fields[2] != scene) continue;
-    found.push_back({fields[2], std::atol(fields[3].c_str()), std::atoi(fields[4].c_str()),
-                     std::atoi(fields[5].c_str())});
+  for (const Stats& s : StatsLines(errors)) {
+    if (s.what == scene) found.push_back(s);
   }
   return found;
 }
@@ -80,16 +65,16 @@ TEST(LongPlay, StageClearsInARowKeepMemoryHandlesAndFilesFlat) {
   // on nothing may grow. The sanitizers hold freed memory back for a while, so their build only
   // checks the handles and files.
   const Stats& warm = atClears[std::min(clears, 4) - 1];
-  long highest = warm.residentKiB;
+  long highest = warm.residentKib;
   for (size_t i = std::min(clears, 4); i < atClears.size(); ++i) {
-    highest = std::max(highest, atClears[i].residentKiB);
+    highest = std::max(highest, atClears[i].residentKib);
   }
   std::cout << "long play: " << clears << " clears, resident KiB at the first "
-            << atClears.front().residentKiB << ", once warm " << warm.residentKiB
-            << ", highest after " << highest << ", at the last " << atClears.back().residentKiB
+            << atClears.front().residentKib << ", once warm " << warm.residentKib
+            << ", highest after " << highest << ", at the last " << atClears.back().residentKib
             << "; handles " << atClears.back().handles << "\n";
 #if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LE(highest - warm.residentKiB, 2048) << "memory grew over " << clears << " clears";
+  EXPECT_LE(highest - warm.residentKib, 2048) << "memory grew over " << clears << " clears";
 #endif
 }
 

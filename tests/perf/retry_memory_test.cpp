@@ -36,37 +36,6 @@ int RetryCount() {
   return kSanitized ? 100 : 200;
 }
 
-struct Stats {
-  int frame = 0;
-  std::string scene;
-  long rssKib = 0;
-  int handles = 0;
-  int files = 0;
-};
-
-// The "stats,N,SCENE,RSS_KIB,HANDLES,FILES" lines, in order.
-std::vector<Stats> SceneStats(const std::string& errors) {
-  std::vector<Stats> stats;
-  std::istringstream lines(errors);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("stats,", 0) != 0 || line.rfind("stats,peak,", 0) == 0) continue;
-    std::istringstream fields(line.substr(6));
-    Stats s;
-    std::string field;
-    std::getline(fields, field, ',');
-    s.frame = std::atoi(field.c_str());
-    std::getline(fields, s.scene, ',');
-    std::getline(fields, field, ',');
-    s.rssKib = std::atol(field.c_str());
-    std::getline(fields, field, ',');
-    s.handles = std::atoi(field.c_str());
-    std::getline(fields, field, ',');
-    s.files = std::atoi(field.c_str());
-    stats.push_back(s);
-  }
-  return stats;
-}
-
 TEST(Retries, KeepMemoryHandlesAndFilesFlat) {
   const std::string end = TraceEndWithoutInput(StageFile(1));
   ASSERT_EQ(end.rfind("end,gameover,", 0), 0u) << "stage 1 without input ends " << end;
@@ -87,10 +56,9 @@ TEST(Retries, KeepMemoryHandlesAndFilesFlat) {
                                      std::to_string(gameOvers.back() + 2)});
   ASSERT_EQ(played.status, 0) << played.errors;
 
-  std::vector<Stats> stats = SceneStats(played.errors);
   std::vector<Stats> atGameOver;
-  for (const Stats& s : stats) {
-    if (s.scene == "SceneGameOver") atGameOver.push_back(s);
+  for (const Stats& s : StatsLines(played.errors)) {
+    if (s.what == "SceneGameOver") atGameOver.push_back(s);
   }
   ASSERT_EQ(atGameOver.size(), gameOvers.size()) << played.errors.substr(0, 2000);
   for (std::size_t i = 0; i < gameOvers.size(); ++i) {
@@ -114,7 +82,6 @@ TEST(Retries, KeepMemoryHandlesAndFilesFlat) {
 // The whole game: every stage cleared from the title with its solved inputs, one after another.
 // Its peak resident memory stays under 100 MB.
 TEST(PlayThrough, OfAllFourStagesPeaksUnder100MB) {
-  constexpr int kRunFramesOfAClear = 2999;
   std::ostringstream keys;
   std::vector<std::string> expected;
   int titleEnter = 2;
@@ -140,9 +107,16 @@ TEST(PlayThrough, OfAllFourStagesPeaksUnder100MB) {
   }
   EXPECT_EQ(clears, expected);
 
-  const std::size_t peak = played.errors.find("stats,peak,");
-  ASSERT_NE(peak, std::string::npos) << played.errors;
-  const long peakKib = std::atol(played.errors.c_str() + peak + std::string("stats,peak,").size());
+  const std::vector<Stats> stats = StatsLines(played.errors);
+  ASSERT_FALSE(stats.empty()) << played.errors;
+  ASSERT_EQ(stats.back().what, "exit");
+  // Every line's peak is at least its own figure and every earlier one.
+  long highest = 0;
+  for (const Stats& s : stats) {
+    highest = std::max(highest, s.residentKib);
+    EXPECT_GE(s.peakKib, highest) << "frame " << s.frame;
+  }
+  const long peakKib = stats.back().peakKib;
   RecordProperty("peak_rss_kib", static_cast<int>(peakKib));
   std::printf("peak resident memory of a play-through of all four stages: %ld KiB\n", peakKib);
   if (!kSanitized) {
