@@ -70,13 +70,13 @@ TEST(Retries, KeepMemoryHandlesAndFilesFlat) {
   EXPECT_EQ(last.handles, first.handles) << "live picture and font handles";
   EXPECT_EQ(last.files, first.files) << "open files";
   if (!kSanitized) {
-    EXPECT_LT(last.rssKib - first.rssKib, 1024)
-        << "resident memory after " << retries << " retries: " << first.rssKib << " KiB after "
-        << "the first, " << last.rssKib << " KiB after the last";
+    EXPECT_LT(last.residentKib - first.residentKib, 1024)
+        << "resident memory after " << retries << " retries: " << first.residentKib << " KiB after "
+        << "the first, " << last.residentKib << " KiB after the last";
   }
   RecordProperty("retries", retries);
-  RecordProperty("rss_first_kib", static_cast<int>(first.rssKib));
-  RecordProperty("rss_last_kib", static_cast<int>(last.rssKib));
+  RecordProperty("rss_first_kib", static_cast<int>(first.residentKib));
+  RecordProperty("rss_last_kib", static_cast<int>(last.residentKib));
 }
 
 // The whole game: every stage cleared from the title with its solved inputs, one after another.
