@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/data_path.h"
+#include "sim/run_driver.h"
 
 namespace bench {
 
@@ -15,6 +16,14 @@ std::filesystem::path DataDir() {
 
 std::filesystem::path StageFile(int stage) {
   return DataDir() / "ステージ" / ("Stage" + std::to_string(stage) + ".txt");
+}
+
+bool LoadStage(benchmark::State& state, int stage) {
+  sim::InstallQuietScriptedKit();
+  std::string error;
+  if (sim::LoadCourse(StageFile(stage), error)) return true;
+  state.SkipWithError(error.c_str());
+  return false;
 }
 
 kit::ScriptedInput& InstallHeadlessKit(bool audio) {

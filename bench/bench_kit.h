@@ -2,6 +2,8 @@
 // input, whose hooks drive the game's own loops.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 
 #include "kit/script/scripted_input.h"
@@ -12,6 +14,10 @@ namespace bench {
 // The data folder: $CAGE_BENCH_DATA, else the shipped data/.
 std::filesystem::path DataDir();
 std::filesystem::path StageFile(int stage);
+
+// Installs the quiet scripted kit with stage `stage` read into the course; false (and the
+// benchmark skipped with the reason) when the stage file cannot be read.
+bool LoadStage(benchmark::State& state, int stage);
 
 // Makes the SDL backend headless current (its data folder DataDir()), under scripted input with
 // no keys: a benchmark adds keys and closes the window (CloseNow) to make the game's loops return.

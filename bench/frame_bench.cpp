@@ -35,12 +35,7 @@ BENCHMARK(BM_FrameCopy);
 // (background, runner, course, present) is one iteration. When the course ends the run is played
 // again from its start.
 void BM_RunFrame(benchmark::State& state) {
-  sim::InstallQuietScriptedKit();
-  std::string error;
-  if (!sim::LoadCourse(bench::StageFile(1), error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!bench::LoadStage(state, 1)) return;
   // Google Benchmark calls this several times; the course is the same every time.
   static const auto input = sim::InputScript::FromFrames(sim::SolveCourse().spaceFrames);
 

@@ -9,12 +9,7 @@ namespace {
 
 // A whole stage of game logic on the scripted kit, nothing drawn: the solved inputs, 2999 frames.
 void BM_StageLogic(benchmark::State& state) {
-  sim::InstallQuietScriptedKit();
-  std::string error;
-  if (!sim::LoadCourse(bench::StageFile(1), error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!bench::LoadStage(state, 1)) return;
   const auto input = sim::InputScript::FromFrames(sim::SolveCourse().spaceFrames);
   for (auto _ : state) {
     sim::RunResult result = sim::PlayRun(input);
@@ -24,12 +19,7 @@ void BM_StageLogic(benchmark::State& state) {
 BENCHMARK(BM_StageLogic)->Unit(benchmark::kMillisecond);
 
 void BM_Solve(benchmark::State& state) {
-  sim::InstallQuietScriptedKit();
-  std::string error;
-  if (!sim::LoadCourse(bench::StageFile(static_cast<int>(state.range(0))), error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!bench::LoadStage(state, static_cast<int>(state.range(0)))) return;
   for (auto _ : state) benchmark::DoNotOptimize(sim::SolveCourse());
 }
 BENCHMARK(BM_Solve)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);

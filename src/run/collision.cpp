@@ -18,10 +18,11 @@ bool Between(int low, int value, int high) { return low <= value && value <= hig
 
 bool IsBlock(int column, int cell) { return CourseCodeAt(column, cell) == kBlockCode; }
 
-// The box touches the block; `reachAbove` is how far above the block's bottom edge the runner's
-// top may be (30 in the main scan, 0 for the stricter step rule).
+// The box reaches across the block's column.
 bool ReachesAcross(int bx) { return runner.x + runner.width >= bx && runner.x <= bx + kBlockWidth; }
 
+// The box touches the block; `reachAbove` is how far above the block's bottom edge the runner's
+// top may be (two block heights in the main scan, 0 for the stricter step rule).
 bool Near(const Block& b, int reachAbove) {
   return ReachesAcross(b.bx) && runner.y + runner.height >= b.by &&
          runner.y - reachAbove <= b.by + kBlockHeight;
@@ -39,31 +40,39 @@ void StopRising() {
   if (runner.speedY < 0) runner.speedY = 0;
 }
 
-// The main table: the first row whose two conditions hold acts.
+// The main table: the first row whose two conditions hold acts. The block spans bx..bx + W and
+// by..by + H (W, H: a block's width and height); cx is the runner's centre, fy its foot point.
 void CollideWithBlock(int column, int cell, const Block& b, int& result) {
+  constexpr int W = kBlockWidth;
+  constexpr int H = kBlockHeight;
   const int cx = runner.centerX;
   const int fy = runner.footY;
-  const bool blockBehindCentre = Between(b.bx, cx, b.bx + 100);
-  const bool blockAhead = Between(b.bx - 50, cx, b.bx);
-  if (blockBehindCentre && Between(b.by - 15, fy, b.by)) {
+  const bool blockBehindCentre = Between(b.bx, cx, b.bx + 2 * W);
+  const bool blockAhead = Between(b.bx - W, cx, b.bx);
+  if (blockBehindCentre && Between(b.by - H, fy, b.by)) {
+    // Row 1: the foot on or just above the top of a block under or behind the centre.
     Land(b, result);
-  } else if (blockAhead && Between(b.by - 15, fy, b.by)) {
-    // A block ahead at foot level is a step only with a block diagonally below-left of it.
+  } else if (blockAhead && Between(b.by - H, fy, b.by)) {
+    // Row 2: a block ahead at foot level is a step only with a block diagonally below-left of it.
     if (IsBlock(column - 1, cell - 1)) {
       Land(b, result);
     } else {
       PushBack();
     }
-  } else if (blockAhead && Between(b.by, fy, b.by + 15)) {
+  } else if (blockAhead && Between(b.by, fy, b.by + H)) {
+    // Row 3: the foot inside a block ahead: a wall.
     PushBack();
-  } else if (blockAhead && Between(b.by + 15, fy, b.by + 30)) {
+  } else if (blockAhead && Between(b.by + H, fy, b.by + 2 * H)) {
+    // Row 4: the head under a block ahead: a wall, and no rising through it.
     PushBack();
-    runner.y = b.by + 15;
+    runner.y = b.by + H;
     StopRising();
-  } else if (blockBehindCentre && fy >= b.by + 15) {
-    runner.y = b.by + 45;  // held under the block
+  } else if (blockBehindCentre && fy >= b.by + H) {
+    // Row 5: below a block behind the centre: held under it.
+    runner.y = b.by + 3 * H;
     StopRising();
-  } else if (Between(b.bx, cx, b.bx + 50) && Between(b.by, fy, b.by + 15)) {
+  } else if (Between(b.bx, cx, b.bx + W) && Between(b.by, fy, b.by + H)) {
+    // Row 6: the foot sunk into a block under the centre: lifted onto it.
     Land(b, result);
   }
 }
@@ -75,7 +84,8 @@ void StepUp(int column, int& result) {
     if (!IsBlock(column, cell)) continue;
     Block b{coursePos[column][cell].x, coursePos[column][cell].y};
     if (!Near(b, 0)) continue;
-    if (!Between(b.bx - 50, runner.centerX, b.bx) || !Between(b.by, runner.footY, b.by + 15)) {
+    if (!Between(b.bx - kBlockWidth, runner.centerX, b.bx) ||
+        !Between(b.by, runner.footY, b.by + kBlockHeight)) {
       continue;
     }
     if (IsBlock(column - 1, cell - 1) && CourseCodeAt(column, cell + 1) == kEmptyCode) {
@@ -102,7 +112,7 @@ int CollideRunner() {
     for (int cell = 0; cell < kCellsPerColumn; ++cell) {
       if (!IsBlock(column, cell)) continue;
       Block b{coursePos[column][cell].x, coursePos[column][cell].y};
-      if (!Near(b, 30)) continue;
+      if (!Near(b, 2 * kBlockHeight)) continue;
       CollideWithBlock(column, cell, b, result);
     }
     if (result == 0) {

@@ -33,25 +33,13 @@ ScreenText stageClearHeading = {130, 150, "STAGE CLEAR", 255, 255, 255};
 ScreenText stageClearPrompt = {220, 250, "PUSH ENTER", 100, 100, 100};
 
 void UpdateGameOverMenu() {
-  if (KeyPressed(kKeyDown)) {
-    gameOverCursor = (gameOverCursor + 1) % kGameOverItemCount;
-    ApplyGameOverHighlight();
-  }
-  if (KeyPressed(kKeyUp)) {
-    gameOverCursor = (gameOverCursor + kGameOverItemCount - 1) % kGameOverItemCount;
-    ApplyGameOverHighlight();
-  }
-  if (KeyPressed(kKeyEnter)) {
-    int chosen = gameOverCursor;
-    gameOverCursor = 0;
-    ApplyGameOverHighlight();
-    if (chosen == 0) {
-      RetryStage();
-    } else if (chosen == 1) {
-      nextScene = SceneStageSelect;
-    } else {
-      nextScene = SceneTitle;
-    }
+  const int chosen = UpdateMenuCursor(gameOverCursor, kGameOverItemCount, ApplyGameOverHighlight);
+  if (chosen == 0) {
+    RetryStage();
+  } else if (chosen == 1) {
+    nextScene = SceneStageSelect;
+  } else if (chosen == 2) {
+    nextScene = SceneTitle;
   }
 }
 

@@ -36,6 +36,9 @@ void DrawGameOverMenu();
 void UpdateStageClear();
 void DrawStageClear();
 
-// Helpers shared by the menus: a key pressed in this frame, and drawing one item.
+// Helpers shared by the menus: a key pressed in this frame, the cursor, and drawing one item.
 bool KeyPressed(int code);
+// Down and Up move `cursor` round `count` items, each move followed by `applyHighlight`. On Enter
+// returns the item chosen and puts the cursor back on the first item (highlighted); else -1.
+int UpdateMenuCursor(int& cursor, int count, void (*applyHighlight)());
 void DrawScreenText(const ScreenText& item, int font);

@@ -44,24 +44,14 @@ void DrawTitle() {
 }
 
 void UpdateStageSelect() {
-  if (KeyPressed(kKeyDown)) {
-    stageSelectCursor = (stageSelectCursor + 1) % kStageSelectItemCount;
-    ApplyStageSelectHighlight();
-  }
-  if (KeyPressed(kKeyUp)) {
-    stageSelectCursor = (stageSelectCursor + kStageSelectItemCount - 1) % kStageSelectItemCount;
-    ApplyStageSelectHighlight();
-  }
-  if (KeyPressed(kKeyEnter)) {
-    int chosen = stageSelectCursor;
-    stageSelectCursor = 0;
-    ApplyStageSelectHighlight();
-    if (chosen < 4) {
-      lastStage = chosen + 1;
-      nextScene = static_cast<SceneId>(SceneStage1 + chosen);
-    } else {
-      nextScene = SceneTitle;
-    }
+  const int chosen =
+      UpdateMenuCursor(stageSelectCursor, kStageSelectItemCount, ApplyStageSelectHighlight);
+  if (chosen == -1) return;
+  if (chosen < 4) {
+    lastStage = chosen + 1;
+    nextScene = static_cast<SceneId>(SceneStage1 + chosen);
+  } else {
+    nextScene = SceneTitle;
   }
 }
 

@@ -1,5 +1,6 @@
-// The whole game as a player meets it, headless through `cagerunner-sim play`: every stage from the
-// title, losing and retrying, closing the window anywhere, broken data, and what each screen shows.
+// The whole game as a player meets it, headless through `cagerunner-sim play`: every stage cleared
+// from the title, losing and retrying, closing the window in every scene, and a missing stage
+// file. What each screen shows is in screens_e2e_test.cpp; damaged data is in tests/reliability.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,17 +12,6 @@
 namespace e2e {
 namespace {
 
-// From the title to stage `stage`: Enter on the title at frame 2, Down stage-1 times, then Enter.
-// Returns the frame of that last Enter; the stage scene starts in the frame after it, and run
-// frame r is presented as frame enter + r.
-int ToStage(Keys& keys, int stage, int titleEnter = 2) {
-  keys.Press(titleEnter, "enter");
-  int frame = titleEnter + 2;
-  for (int i = 1; i < stage; ++i, frame += 2) keys.Press(frame, "down");
-  keys.Press(frame + 1, "enter");
-  return frame + 1;
-}
-
 std::vector<std::string> Lines(std::initializer_list<std::string> lines) { return lines; }
 
 class EveryStage : public testing::TestWithParam<int> {};
@@ -32,7 +22,7 @@ TEST_P(EveryStage, IsClearedFromTheTitleWithTheSolvedInputs) {
   ASSERT_FALSE(space.empty()) << "solve found no inputs for stage " << stage;
 
   Keys keys;
-  int enter = ToStage(keys, stage);
+  int enter = keys.ToStage(stage);
   keys.Hold(space, "space", enter);
   int clear = enter + kRunFramesOfAClear + 2;  // the run's last frame is presented again first
   keys.Press(clear + 3, "enter");
@@ -52,7 +42,7 @@ TEST(LosingAndRetrying, RetriesTwiceThenGoesBackThroughTheMenus) {
   const int lost1 = FramesUntilLost(1);
   const int lost2 = FramesUntilLost(2);
   Keys keys;
-  int enter = ToStage(keys, 1);
+  int enter = keys.ToStage(1);
   int gameOver = enter + lost1 + 2;
   // "リトライ" is highlighted: Enter plays the stage again at once, from inside the menu.
   int retry1 = gameOver + 3;
@@ -99,7 +89,7 @@ TEST(ClosingTheWindow, EndsWithStatusZeroInEveryScene) {
   }
   {
     Keys k;
-    int enter = ToStage(k, 1);
+    int enter = k.ToStage(1);
     cases.push_back({"run", k, enter + 50, "SceneStage1"});
     cases.push_back({"game over", k, enter + lost + 3, "SceneGameOver"});
     Keys retry = k;
@@ -108,7 +98,7 @@ TEST(ClosingTheWindow, EndsWithStatusZeroInEveryScene) {
   }
   {
     Keys k;
-    int enter = ToStage(k, 1);
+    int enter = k.ToStage(1);
     k.Hold(space, "space", enter);
     cases.push_back({"closing phase", k, enter + 2900, "SceneStage1"});
     cases.push_back({"stage clear", k, enter + kRunFramesOfAClear + 5, "SceneStageClear"});
@@ -133,14 +123,14 @@ TEST(MissingStageFile, EndsWithStatusOneWhileTheOtherStagesStillPlay) {
   fs::remove(data / "ステージ" / "Stage3.txt");
 
   Keys toStage3;
-  int enter = ToStage(toStage3, 3);
+  int enter = toStage3.ToStage(3);
   ProcessResult missing = Play(toStage3.str(), {"--data", data.string(), "--close-at", "100"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.lines, Lines({SceneLine(3, "SceneStageSelect"),
                                   SceneLine(enter + 1, "SceneStage3"), "exit,1"}));
 
   Keys toStage1;
-  enter = ToStage(toStage1, 1);
+  enter = toStage1.ToStage(1);
   ProcessResult other = Play(toStage1.str(), {"--data", data.string(), "--close-at", "100"});
   EXPECT_EQ(other.status, 0) << other.errors;
   EXPECT_EQ(other.lines, Lines({SceneLine(3, "SceneStageSelect"),

@@ -16,6 +16,7 @@
 
 #include "kit/data_path.h"
 #include "kit/sdl/sdl_backend.h"
+#include "harness.h"
 
 namespace kit::sdl {
 namespace {
@@ -153,10 +154,7 @@ void PrintTo(const BrokenPicture& picture, std::ostream* out) { *out << picture.
 class BrokenPictureTest : public testing::TestWithParam<BrokenPicture> {};
 
 TEST_P(BrokenPictureTest, IsRefusedWithOneLineAndNotReadAgain) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("cage-broken-picture-" + std::to_string(getpid()) + "-" + GetParam().name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = e2e::ScratchDir("broken-picture");
   SetDataDirectory(dir);
   std::ofstream(dir / GetParam().name, std::ios::binary) << GetParam().bytes(dir);
 

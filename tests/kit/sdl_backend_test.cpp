@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/data_path.h"
+#include "harness.h"
 
 namespace kit::sdl {
 namespace {
@@ -70,11 +71,7 @@ std::function<SDL_Color(int, int)> Solid(Rgb c, Uint8 alpha = 255) {
 class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("cage-kit-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = e2e::ScratchDir("sdl-backend");
     SetDataDirectory(dir_);
     backend_ = std::make_unique<SdlBackend>(SdlOptions{.headless = true, .audio = false});
     ASSERT_EQ(backend_->ChangeWindowMode(1), 0);

@@ -51,7 +51,7 @@ class TextTest : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    kit::SetDataDirectory(CAGE_SOURCE_DIR "/data");
+    kit::SetDataDirectory(CAGE_DATA_DIR);
   }
   static void TearDownTestSuite() { SDL_Quit(); }
 
@@ -231,7 +231,7 @@ TEST_F(TextTest, FontsMadeEveryFrameAreResolvedAndRenderedOnce) {
     ASSERT_EQ(text_.Draw(renderer_, *plain, 280, 400, "PUSH ENTER", 0x0000FF), 0);
   }
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  const TextRenderer::Counters counters = text_.counters();
+  const TextRenderer::Counters counters = text_.GetCounters();
   EXPECT_EQ(counters.faceLookups, 2);
   EXPECT_EQ(counters.fontFilesOpened, 2);
   EXPECT_EQ(counters.stringsRendered, 6);
@@ -245,12 +245,12 @@ TEST_F(TextTest, RenderedStringsAreCachedWithABound) {
   for (int i = 0; i < 1000; ++i) {
     ASSERT_EQ(text_.Draw(renderer_, *font, 0, 0, "score " + std::to_string(i), 0xFFFFFF), 0);
   }
-  ASSERT_EQ(text_.counters().stringsRendered, 1000);
+  ASSERT_EQ(text_.GetCounters().stringsRendered, 1000);
   // The latest strings are still there; the oldest were let go.
   ASSERT_EQ(text_.Draw(renderer_, *font, 0, 0, "score 999", 0xFFFFFF), 0);
-  EXPECT_EQ(text_.counters().stringsRendered, 1000);
+  EXPECT_EQ(text_.GetCounters().stringsRendered, 1000);
   ASSERT_EQ(text_.Draw(renderer_, *font, 0, 0, "score 0", 0xFFFFFF), 0);
-  EXPECT_EQ(text_.counters().stringsRendered, 1001);
+  EXPECT_EQ(text_.GetCounters().stringsRendered, 1001);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../e2e/harness.h"
+#include "harness.h"
 
 namespace e2e {
 namespace {
@@ -82,20 +82,16 @@ TEST(Retries, KeepMemoryHandlesAndFilesFlat) {
 // The whole game: every stage cleared from the title with its solved inputs, one after another.
 // Its peak resident memory stays under 100 MB.
 TEST(PlayThrough, OfAllFourStagesPeaksUnder100MB) {
-  std::ostringstream keys;
+  Keys keys;
   std::vector<std::string> expected;
   int titleEnter = 2;
   for (int stage = 1; stage <= 4; ++stage) {
     const std::set<int> space = SolvedSpaceFrames(StageFile(stage));
     ASSERT_FALSE(space.empty()) << "solve found no inputs for stage " << stage;
-    keys << titleEnter << " enter\n";
-    int frame = titleEnter + 2;
-    for (int down = 1; down < stage; ++down, frame += 2) keys << frame << " down\n";
-    const int enter = frame + 1;
-    keys << enter << " enter\n";
-    for (int f : space) keys << enter + f << " space\n";
+    const int enter = keys.ToStage(stage, titleEnter);
+    keys.Hold(space, "space", enter);
     const int clear = enter + kRunFramesOfAClear + 2;
-    keys << clear + 3 << " enter\n";
+    keys.Press(clear + 3, "enter");
     expected.push_back(std::to_string(clear) + ",SceneStageClear");
     titleEnter = clear + 6;
   }

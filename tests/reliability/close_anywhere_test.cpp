@@ -33,6 +33,7 @@
 #include "kit/sdl/sdl_backend.h"
 #include "run/run.h"
 #include "shell/shell.h"
+#include "harness.h"
 
 namespace {
 
@@ -68,9 +69,7 @@ struct Landmark {
 
 // A copy of the shipped data (pictures, music, fonts) with the tour's two courses.
 fs::path TourData() {
-  const fs::path dir =
-      fs::temp_directory_path() / ("cage-close-anywhere-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const fs::path dir = e2e::ScratchDir("close-anywhere") / "data";
   fs::copy(CAGE_DATA_DIR, dir, fs::copy_options::recursive);
   fs::create_directories(dir / "ステージ");
   std::ofstream(dir / "ステージ" / "Stage1.txt", std::ios::binary)

@@ -13,6 +13,7 @@
 #include "sim/run_driver.h"
 #include "sim/solve.h"
 #include "sim/trace.h"
+#include "harness.h"
 
 namespace {
 
@@ -28,10 +29,8 @@ std::string Course(const std::function<int(int column)>& groundHeight) {
   return text;
 }
 
-// Named after this process too: ctest runs tests in parallel, each in a process of its own.
 fs::path WriteStage(const std::string& name, const std::string& text) {
-  fs::path path =
-      fs::temp_directory_path() / ("cagerunner-sim-test-" + std::to_string(getpid()) + "-" + name);
+  fs::path path = e2e::ScratchDir("stage") / name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

@@ -11,6 +11,7 @@
 
 #include "course/course.h"
 #include "game_fixture.h"
+#include "menu_looks.h"
 
 namespace cage_test {
 namespace {
@@ -20,16 +21,6 @@ using ::testing::ElementsAreArray;
 
 constexpr const char* kGameOverMusic = "音楽/gameover.mid";
 constexpr const char* kGameOverPicture = "images/test_gameover.JPG";
-
-ItemLook White(int x) { return {x, 255, 255, 255}; }
-ItemLook Grey(int x) { return {x, 100, 100, 100}; }
-const std::vector<std::vector<ItemLook>> kGameOverStates = {
-    {White(80), Grey(100), Grey(100)},
-    {Grey(100), White(80), Grey(100)},
-    {Grey(100), Grey(100), White(80)},
-};
-
-std::vector<ItemLook> GameOverLooks() { return Looks(gameOverItems, kGameOverItemCount); }
 
 // What one DrawGameOverMenu draws with the cursor at `cursor`.
 std::vector<std::string> GameOverMenuDrawing(double picture, double headingFont, double itemFont,
@@ -91,22 +82,6 @@ class GameOverMenuTest : public GameTest {
   }
 };
 
-TEST_F(GameOverMenuTest, EachCursorStateHighlightsItsItemWhicheverWayItIsReached) {
-  EXPECT_THAT(GameOverLooks(), ElementsAreArray(kGameOverStates[0]));
-  for (int cursor = 0; cursor < 3; ++cursor) {
-    SCOPED_TRACE("cursor " + std::to_string(cursor));
-    ResetGameGlobals();
-    for (int i = 0; i < cursor; ++i) Press({kKeyDown});
-    EXPECT_EQ(gameOverCursor, cursor);
-    EXPECT_THAT(GameOverLooks(), ElementsAreArray(kGameOverStates[cursor]));
-
-    ResetGameGlobals();
-    for (int i = 0; i < (3 - cursor) % 3; ++i) Press({kKeyUp});
-    EXPECT_EQ(gameOverCursor, cursor);
-    EXPECT_THAT(GameOverLooks(), ElementsAreArray(kGameOverStates[cursor]));
-  }
-}
-
 TEST_F(GameOverMenuTest, KeysOfOneFrameMoveThenChoose) {
   struct Case {
     const char* name;
@@ -117,9 +92,6 @@ TEST_F(GameOverMenuTest, KeysOfOneFrameMoveThenChoose) {
     bool retried;
   };
   const Case cases[] = {
-      {"Down on タイトルに戻る wraps to リトライ", 2, {kKeyDown}, 0, SceneNone, false},
-      {"Up on リトライ wraps to タイトルに戻る", 0, {kKeyUp}, 2, SceneNone, false},
-      {"Down and Up together stay", 1, {kKeyDown, kKeyUp}, 1, SceneNone, false},
       {"Enter on リトライ plays again", 0, {kKeyEnter}, 0, SceneGameOver, true},
       {"Enter on ステージ選択に戻る", 1, {kKeyEnter}, 0, SceneStageSelect, false},
       {"Enter on タイトルに戻る", 2, {kKeyEnter}, 0, SceneTitle, false},
@@ -445,10 +417,7 @@ TEST_F(AfterRunDrawTest, GameOverMenuDrawsThePictureTheHeadingAndTheItems) {
   for (int cursor : {0, 1, 2}) {
     SCOPED_TRACE("cursor " + std::to_string(cursor));
     Restart();
-    for (int i = 0; i < cursor; ++i) {
-      PressOnly({kKeyDown});
-      UpdateGameOverMenu();
-    }
+    PressDown(UpdateGameOverMenu, cursor);
     currentScene = SceneGameOver;
     LoadSceneImages();
     const int liveBefore = Kit().LiveHandleCount();

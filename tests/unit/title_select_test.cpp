@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "menu_looks.h"
 #include "kit/cp932.h"
 #include "screens/screens.h"
 
@@ -16,19 +17,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-std::vector<ItemLook> StageSelectLooks() { return Looks(stageSelectItems, kStageSelectItemCount); }
-
-// The five highlight states of the stage select, by cursor.
-ItemLook Blue(int x) { return {x, 0, 0, 255}; }
-ItemLook Pale(int x) { return {x, 10, 100, 255}; }
-const std::vector<std::vector<ItemLook>> kStageSelectStates = {
-    {Blue(130), Pale(150), Pale(350), Pale(350), Pale(280)},
-    {Pale(150), Blue(130), Pale(350), Pale(350), Pale(280)},
-    {Pale(150), Pale(150), Blue(330), Pale(350), Pale(280)},
-    {Pale(150), Pale(150), Pale(350), Blue(330), Pale(280)},
-    {Pale(150), Pale(150), Pale(350), Pale(350), Blue(260)},
-};
 
 class StageSelectTest : public GameTest {
  protected:
@@ -43,21 +31,6 @@ TEST_F(StageSelectTest, StartsWithTheFirstStageHighlighted) {
   EXPECT_THAT(StageSelectLooks(), ElementsAreArray(kStageSelectStates[0]));
 }
 
-TEST_F(StageSelectTest, EachCursorStateHighlightsItsItemWhicheverWayItIsReached) {
-  for (int cursor = 0; cursor < 5; ++cursor) {
-    SCOPED_TRACE("cursor " + std::to_string(cursor));
-    ResetGameGlobals();
-    for (int i = 0; i < cursor; ++i) Press({kKeyDown});
-    EXPECT_EQ(stageSelectCursor, cursor);
-    EXPECT_THAT(StageSelectLooks(), ElementsAreArray(kStageSelectStates[cursor]));
-
-    ResetGameGlobals();
-    for (int i = 0; i < (5 - cursor) % 5; ++i) Press({kKeyUp});
-    EXPECT_EQ(stageSelectCursor, cursor);
-    EXPECT_THAT(StageSelectLooks(), ElementsAreArray(kStageSelectStates[cursor]));
-  }
-}
-
 TEST_F(StageSelectTest, KeysOfOneFrameMoveThenChoose) {
   struct Case {
     const char* name;
@@ -69,10 +42,6 @@ TEST_F(StageSelectTest, KeysOfOneFrameMoveThenChoose) {
   };
   const int kEarlier = 3;  // lastStage before the frame, as if stage 3 had been played
   const Case cases[] = {
-      {"Down on 戻る wraps to ステージ1", 4, {kKeyDown}, 0, kEarlier, SceneNone},
-      {"Up on ステージ1 wraps to 戻る", 0, {kKeyUp}, 4, kEarlier, SceneNone},
-      {"Down and Up together stay", 2, {kKeyDown, kKeyUp}, 2, kEarlier, SceneNone},
-      {"no key", 3, {}, 3, kEarlier, SceneNone},
       {"Enter on ステージ1", 0, {kKeyEnter}, 0, 1, SceneStage1},
       {"Enter on ステージ2", 1, {kKeyEnter}, 0, 2, SceneStage2},
       {"Enter on ステージ3", 2, {kKeyEnter}, 0, 3, SceneStage3},
@@ -174,10 +143,7 @@ TEST_F(MenuDrawTest, StageSelectDrawsThePicturesAndTheFiveItemsInOneFont) {
   for (int cursor : {0, 4}) {
     SCOPED_TRACE("cursor " + std::to_string(cursor));
     Restart();
-    for (int i = 0; i < cursor; ++i) {
-      PressOnly({kKeyDown});
-      UpdateStageSelect();
-    }
+    PressDown(UpdateStageSelect, cursor);
     currentScene = SceneStageSelect;
     LoadSceneImages();
     const int liveBefore = Kit().LiveHandleCount();

@@ -13,6 +13,7 @@
 #include "kit/cp932.h"
 #include "kit/data_path.h"
 #include "kit/sdl/font_resolver.h"
+#include "kit/sdl/sdl_owners.h"
 #include "kit/sdl/warn_once.h"
 
 namespace kit::sdl {
@@ -58,14 +59,6 @@ class TtfFont {
   std::shared_ptr<TtfSession> session_;
   TTF_Font* font_;
 };
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-struct TextureDeleter {
-  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
 // TTF_OpenFont's size is the em size, but the game's size is the height of a line of text:
 // pick the point size whose line height comes closest.
@@ -225,7 +218,7 @@ struct TextRenderer::Impl {
     const SDL_Color ink{Uint8(key.color >> 16), Uint8(key.color >> 8), Uint8(key.color), 255};
     // Blended gives grey-level edges; Solid gives the exact colour only, as the game's plain
     // texts and its non-antialiased fonts are drawn.
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+    SurfacePtr surface(
         font.description.antialiased ? TTF_RenderUTF8_Blended(font.ttf->get(), utf8.c_str(), ink)
                                      : TTF_RenderUTF8_Solid(font.ttf->get(), utf8.c_str(), ink));
     if (!surface) {
@@ -299,6 +292,6 @@ void TextRenderer::DropTextures() { impl_->DropTextures(); }
 
 const FontDescription& TextRenderer::Describe(const Font& font) { return font.description; }
 
-TextRenderer::Counters TextRenderer::counters() const { return impl_->counters; }
+TextRenderer::Counters TextRenderer::GetCounters() const { return impl_->counters; }
 
 }  // namespace kit::sdl

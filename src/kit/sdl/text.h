@@ -52,7 +52,7 @@ class TextRenderer {
   void DropTextures();
 
   static const FontDescription& Describe(const Font& font);
-  Counters counters() const;
+  Counters GetCounters() const;
 
  private:
   struct Impl;

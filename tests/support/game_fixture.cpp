@@ -12,6 +12,7 @@
 #include "course/course.h"
 #include "kit/backend.h"
 #include "kit/data_path.h"
+#include "harness.h"
 
 namespace cage_test {
 namespace {
@@ -148,9 +149,7 @@ void GameTest::SetUp() {
   kit::SetBackend(std::move(input));
   input_->SetKeySource([this](int, int code) { return heldKeys.count(code) != 0; });
 
-  std::string pattern = (std::filesystem::temp_directory_path() / "cage-unit-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dataDir_ = pattern;
+  dataDir_ = e2e::ScratchDir("unit-data");
   kit::SetDataDirectory(dataDir_);
 }
 

@@ -1,4 +1,5 @@
-// Runs cagerunner-sim as a player's stand-in and reads its screenshots.
+// What the tests that run the programs share: cagerunner-sim as a player's stand-in, keys
+// scripts built press by press, scratch folders, and the screenshots read back.
 #pragma once
 
 #include <SDL.h>
@@ -32,6 +33,17 @@ class Keys {
   Keys& Hold(const std::set<int>& frames, const std::string& key, int offset) {
     for (int f : frames) Press(f + offset, key);
     return *this;
+  }
+  // From the title to stage `stage`: Enter on the title at `titleEnter` (the stage select is
+  // entered in the frame after), Down every second frame from two frames later, stage - 1 times,
+  // then Enter. Returns the frame of that last Enter: the stage's scene starts in the next frame,
+  // and run frame r is presented as frame enter + r.
+  int ToStage(int stage, int titleEnter = 2) {
+    Press(titleEnter, "enter");
+    int frame = titleEnter + 2;
+    for (int i = 1; i < stage; ++i, frame += 2) Press(frame, "down");
+    Press(frame + 1, "enter");
+    return frame + 1;
   }
   const std::string& str() const { return text_; }
 
@@ -71,7 +83,8 @@ std::vector<Stats> StatsLines(const std::string& errors);
 
 fs::path DataDir();
 fs::path StageFile(int stage);
-// A fresh, empty folder for this test's files.
+// A fresh, empty folder for this test's files, named after this process (ctest runs tests in
+// parallel) and removed when the process ends.
 fs::path ScratchDir(const std::string& name);
 
 struct SurfaceDeleter {

@@ -18,13 +18,10 @@ namespace {
 // Enter: the stage's scene starts in the next frame, and run frame r is presented as frame
 // enter + r.
 int ToStage(Keys& keys, std::vector<std::string>& expected, int stage, int titleEnter) {
-  keys.Press(titleEnter, "enter");
+  const int enter = keys.ToStage(stage, titleEnter);
   expected.push_back(SceneLine(titleEnter + 1, "SceneStageSelect"));
-  int frame = titleEnter + 2;
-  for (int i = 1; i < stage; ++i, frame += 2) keys.Press(frame, "down");
-  keys.Press(frame + 1, "enter");
-  expected.push_back(SceneLine(frame + 2, "SceneStage" + std::to_string(stage)));
-  return frame + 1;
+  expected.push_back(SceneLine(enter + 1, "SceneStage" + std::to_string(stage)));
+  return enter;
 }
 
 std::string ReadFile(const fs::path& file) {

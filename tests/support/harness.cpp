@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,10 +106,20 @@ fs::path StageFile(int stage) {
 }
 
 fs::path ScratchDir(const std::string& name) {
+  // Every folder lives under one per process, removed at exit.
+  static const fs::path root = [] {
+    fs::path dir = fs::temp_directory_path() / ("cagerunner-test-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(fs::temp_directory_path() / ("cagerunner-test-" + std::to_string(getpid())),
+                     ignored);
+    });
+    return dir;
+  }();
   static int counter = 0;
-  fs::path dir = fs::temp_directory_path() / ("cagerunner-e2e-" + std::to_string(getpid()) + "-" +
-                                              name + "-" + std::to_string(counter++));
-  fs::remove_all(dir);
+  fs::path dir = root / (name + "-" + std::to_string(counter++));
   fs::create_directories(dir);
   return dir;
 }

@@ -35,18 +35,14 @@ TEST(LongPlay, StageClearsInARowKeepMemoryHandlesAndFilesFlat) {
   }
 
   // Stages 1, 2, 3, 4, 1, … each chosen from the title, cleared, and Enter back to the title.
-  std::ostringstream keys;
+  Keys keys;
   int titleEnter = 2;
   for (int clear = 0; clear < clears; ++clear) {
     const int stage = clear % 4 + 1;
-    keys << titleEnter << " enter\n";
-    int frame = titleEnter + 2;
-    for (int i = 1; i < stage; ++i, frame += 2) keys << frame << " down\n";
-    const int enter = frame + 1;
-    keys << enter << " enter\n";
-    for (int run : space[stage - 1]) keys << enter + run << " space\n";
+    const int enter = keys.ToStage(stage, titleEnter);
+    keys.Hold(space[stage - 1], "space", enter);
     const int cleared = enter + kRunFramesOfAClear + 2;
-    keys << cleared + 3 << " enter\n";
+    keys.Press(cleared + 3, "enter");
     titleEnter = cleared + 6;
   }
   ProcessResult played = Play(keys.str(), {"--data", DataDir().string(), "--stats", "--close-at",
