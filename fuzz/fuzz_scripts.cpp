@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto input = sim::ParseInputScript(text, error);
   if (!input && error.empty()) std::abort();
   std::string keysError;
-  if (input.has_value() != kit::script::ParseKeysScript(WithAKeyOnEveryLine(text), keysError)
-                              .has_value()) {
+  if (input.has_value() !=
+      kit::script::ParseKeysScript(WithAKeyOnEveryLine(text), keysError).has_value()) {
     std::abort();
   }
   return 0;

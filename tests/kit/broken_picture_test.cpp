@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "harness.h"
 #include "kit/data_path.h"
 #include "kit/sdl/sdl_backend.h"
-#include "harness.h"
 
 namespace kit::sdl {
 namespace {

@@ -77,8 +77,8 @@ TEST(KeysScript, ReadsKeysCommentsByteOrderMarkAndLineEnds) {
   EXPECT_TRUE(keys->Down(9, kKeySpace));
   EXPECT_EQ(keys->LastFrame(), 9);
 
-  for (const char* bad : {"2\n", "2 enter enter\n", "2 enter,\n", "2 256\n", "2 -1\n",
-                          "2 return\n", "2enter\n", "2 enter\n3 - 5 sp ace\n"}) {
+  for (const char* bad : {"2\n", "2 enter enter\n", "2 enter,\n", "2 256\n", "2 -1\n", "2 return\n",
+                          "2enter\n", "2 enter\n3 - 5 sp ace\n"}) {
     EXPECT_FALSE(kit::script::ParseKeysScript(bad, error)) << bad;
   }
   kit::script::ParseKeysScript("2 enter\n\n# x\n4 enter,oops\n", error);
@@ -126,9 +126,9 @@ TEST(ScriptedInput, ScriptsKeysAndClosingOverAnyBackend) {
   EXPECT_EQ(input.FramesPresented(), 3);
   EXPECT_TRUE(input.Closed());
   EXPECT_EQ(input.PumpMessages(), -1);
-  EXPECT_EQ(hooks, (std::vector<std::string>{"keys 1", "before 1", "after 1", "keys 2",
-                                             "before 2", "after 2", "keys 3", "before 3",
-                                             "after 3", "keys 4"}));
+  EXPECT_EQ(hooks,
+            (std::vector<std::string>{"keys 1", "before 1", "after 1", "keys 2", "before 2",
+                                      "after 2", "keys 3", "before 3", "after 3", "keys 4"}));
   // The backend underneath saw every call but the presents refused after the close.
   EXPECT_EQ(calls.FramesPresented(), 3);
   EXPECT_EQ(calls.CallStrings({"ReadKeyboard"}).size(), 4u);

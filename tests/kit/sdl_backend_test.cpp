@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/data_path.h"
 #include "harness.h"
+#include "kit/data_path.h"
 
 namespace kit::sdl {
 namespace {

@@ -27,13 +27,13 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "harness.h"
 #include "kit/data_path.h"
 #include "kit/script/scripted_input.h"
 #include "kit/scripted/scripted_backend.h"
 #include "kit/sdl/sdl_backend.h"
 #include "run/run.h"
 #include "shell/shell.h"
-#include "harness.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 namespace e2e {
 namespace {
 
-
 int ClearsToPlay() {
   const char* chosen = std::getenv("CAGE_LONG_PLAY_CLEARS");
   return chosen ? std::max(1, std::atoi(chosen)) : 50;

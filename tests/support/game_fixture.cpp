@@ -10,9 +10,9 @@
 #include <type_traits>
 
 #include "course/course.h"
+#include "harness.h"
 #include "kit/backend.h"
 #include "kit/data_path.h"
-#include "harness.h"
 
 namespace cage_test {
 namespace {

@@ -63,9 +63,9 @@ TEST(SimPlay, RefusesBadOptionsWithOneLineAndStatusTwo) {
 
 TEST(SimPlay, AScreenshotThatCannotBeWrittenFailsThePlay) {
   const fs::path keys = WriteText("keys.txt", "2 enter\n");
-  const ProcessResult result = RunCommand({CAGE_SIM, "play", keys.string(), "--data",
-                                           DataDir().string(), "--shot",
-                                           "3=" + (ScratchDir("no") / "such" / "x.png").string()});
+  const ProcessResult result =
+      RunCommand({CAGE_SIM, "play", keys.string(), "--data", DataDir().string(), "--shot",
+                  "3=" + (ScratchDir("no") / "such" / "x.png").string()});
   EXPECT_NE(result.status, 0) << result.errors;
   EXPECT_NE(result.errors.find("not written"), std::string::npos) << result.errors;
   ASSERT_FALSE(result.lines.empty());
@@ -117,10 +117,10 @@ TEST(SimTrace, AScriptOfHugeRangesCostsWhatItsTextCosts) {
   }
   ASSERT_LT(huge.size(), 1500u);
   const fs::path stage = StageFile(1);
-  const ProcessResult big = RunCommand(
-      {CAGE_SIM, "trace", stage.string(), WriteText("huge.txt", huge).string()});
-  const ProcessResult plain = RunCommand(
-      {CAGE_SIM, "trace", stage.string(), WriteText("plain.txt", "1-3000\n").string()});
+  const ProcessResult big =
+      RunCommand({CAGE_SIM, "trace", stage.string(), WriteText("huge.txt", huge).string()});
+  const ProcessResult plain =
+      RunCommand({CAGE_SIM, "trace", stage.string(), WriteText("plain.txt", "1-3000\n").string()});
   ASSERT_EQ(big.status, 0) << big.errors;
   EXPECT_EQ(big.lines, plain.lines);
 

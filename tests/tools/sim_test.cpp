@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "harness.h"
 #include "sim/check.h"
 #include "sim/input_script.h"
 #include "sim/run_driver.h"
 #include "sim/solve.h"
 #include "sim/trace.h"
-#include "harness.h"
 
 namespace {
 

@@ -29,11 +29,20 @@ struct Menu {
 };
 
 const Menu kMenus[] = {
-    {"stage select", UpdateStageSelect, &stageSelectCursor, kStageSelectItemCount,
-     StageSelectLooks, &kStageSelectStates,
+    {"stage select",
+     UpdateStageSelect,
+     &stageSelectCursor,
+     kStageSelectItemCount,
+     StageSelectLooks,
+     &kStageSelectStates,
      {SceneStage1, SceneStage2, SceneStage3, SceneStage4, SceneTitle}},
-    {"game over", UpdateGameOverMenu, &gameOverCursor, kGameOverItemCount, GameOverLooks,
-     &kGameOverStates, {SceneGameOver, SceneStageSelect, SceneTitle}},
+    {"game over",
+     UpdateGameOverMenu,
+     &gameOverCursor,
+     kGameOverItemCount,
+     GameOverLooks,
+     &kGameOverStates,
+     {SceneGameOver, SceneStageSelect, SceneTitle}},
 };
 
 class MenuCursorTest : public GameTest {

@@ -9,7 +9,9 @@
 
 namespace cage_test {
 
-inline std::vector<ItemLook> StageSelectLooks() { return Looks(stageSelectItems, kStageSelectItemCount); }
+inline std::vector<ItemLook> StageSelectLooks() {
+  return Looks(stageSelectItems, kStageSelectItemCount);
+}
 
 // The five highlight states of the stage select, by cursor.
 inline ItemLook Blue(int x) { return {x, 0, 0, 255}; }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "menu_looks.h"
 #include "kit/cp932.h"
+#include "menu_looks.h"
 #include "screens/screens.h"
 
 namespace cage_test {

@@ -19,8 +19,8 @@ constexpr int kListedAtMost = 20;
 
 std::string Where(size_t offset) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "byte %zu (column %zu, cell %zu)", offset, offset / kCellsPerColumn,
-                offset % kCellsPerColumn);
+  std::snprintf(buf, sizeof buf, "byte %zu (column %zu, cell %zu)", offset,
+                offset / kCellsPerColumn, offset % kCellsPerColumn);
   return buf;
 }
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "course/course.h"
+#include "kit/scripted/scripted_backend.h"
 #include "run/run.h"
 #include "shell/shell.h"
-#include "kit/scripted/scripted_backend.h"
 #include "sim/text_file.h"
 
 namespace sim {

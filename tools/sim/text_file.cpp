@@ -15,7 +15,7 @@ bool IsRegularFile(const std::filesystem::path& path, std::string& error) {
   if (status.type() == std::filesystem::file_type::regular) return true;
   error = "cannot open " + path.string() + ": " +
           (status.type() == std::filesystem::file_type::directory ? "a directory"
-                                                                   : "not a regular file");
+                                                                  : "not a regular file");
   return false;
 }
 

@@ -15,8 +15,8 @@ std::optional<int> KeyCode(std::string_view name) {
   if (name == "down") return kKeyDown;
   int code = -1;
   auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), code);
-  if (name.empty() || name.size() > 3 || error != std::errc() ||
-      end != name.data() + name.size() || code < 0 || code > 255) {
+  if (name.empty() || name.size() > 3 || error != std::errc() || end != name.data() + name.size() ||
+      code < 0 || code > 255) {
     return std::nullopt;
   }
   return code;

@@ -218,9 +218,9 @@ struct TextRenderer::Impl {
     const SDL_Color ink{Uint8(key.color >> 16), Uint8(key.color >> 8), Uint8(key.color), 255};
     // Blended gives grey-level edges; Solid gives the exact colour only, as the game's plain
     // texts and its non-antialiased fonts are drawn.
-    SurfacePtr surface(
-        font.description.antialiased ? TTF_RenderUTF8_Blended(font.ttf->get(), utf8.c_str(), ink)
-                                     : TTF_RenderUTF8_Solid(font.ttf->get(), utf8.c_str(), ink));
+    SurfacePtr surface(font.description.antialiased
+                           ? TTF_RenderUTF8_Blended(font.ttf->get(), utf8.c_str(), ink)
+                           : TTF_RenderUTF8_Solid(font.ttf->get(), utf8.c_str(), ink));
     if (!surface) {
       warn(std::string("cannot render text: ") + TTF_GetError());
       return nullptr;
