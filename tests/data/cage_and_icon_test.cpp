@@ -79,8 +79,8 @@ TEST(Icon, EverySizeTransparentAroundTheCage) {
     int size;
   };
   const Case cases[] = {
-      {fs::path(CAGE_DATA_DIR) / "icon.png", 64},  {desktop / "cagerunner-48.png", 48},
-      {desktop / "cagerunner-64.png", 64},         {desktop / "cagerunner-128.png", 128},
+      {fs::path(CAGE_DATA_DIR) / "icon.png", 64}, {desktop / "cagerunner-48.png", 48},
+      {desktop / "cagerunner-64.png", 64},        {desktop / "cagerunner-128.png", 128},
       {desktop / "cagerunner-256.png", 256},
   };
   for (const Case& c : cases) {

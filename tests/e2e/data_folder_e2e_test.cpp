@@ -31,8 +31,8 @@ fs::path PlaceTool(const fs::path& dir, const fs::path& relative) {
 ProcessResult PlayTitleFrom(const fs::path& tool, const fs::path& working, const fs::path& shot) {
   const fs::path keys = ScratchDir("data-folder-keys") / "keys.txt";
   std::ofstream(keys) << "1 up\n";
-  return RunCommand({"env", "-C", working.string(), tool.string(), "play", keys.string(),
-                     "--shot", "3=" + shot.string(), "--close-at", "5"});
+  return RunCommand({"env", "-C", working.string(), tool.string(), "play", keys.string(), "--shot",
+                     "3=" + shot.string(), "--close-at", "5"});
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -88,9 +88,8 @@ TEST(DataFolder, NoneHoldsTheDataSaidInOneLineThenTheGameGoesOn) {
     return line.starts_with(kNoDataLine);
   });
   EXPECT_EQ(said, 1) << played.errors;
-  const auto line = std::find_if(errors.begin(), errors.end(), [](const std::string& l) {
-    return l.starts_with(kNoDataLine);
-  });
+  const auto line = std::find_if(errors.begin(), errors.end(),
+                                 [](const std::string& l) { return l.starts_with(kNoDataLine); });
   ASSERT_NE(line, errors.end());
   for (const fs::path& dir : {root / "bin" / "data", working}) {
     EXPECT_NE(line->find(dir.string()), std::string::npos) << dir << " not named in: " << *line;

@@ -113,8 +113,8 @@ TEST_F(GamepadTest, AStickWobblingNearTheThresholdIsOnePress) {
   int presses = 0;
   bool wasUp = false;
   for (int i = 0; i < 40; ++i) {
-    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, i % 2 ? -PadState::kStickPress - 3000
-                                              : -PadState::kStickPress + 3000);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY,
+             i % 2 ? -PadState::kStickPress - 3000 : -PadState::kStickPress + 3000);
     const bool up = Frame().count(kKeyUp) > 0;
     if (up && !wasUp) ++presses;
     wasUp = up;
@@ -133,7 +133,7 @@ TEST_F(GamepadTest, ATapBetweenTwoFramesShowsForOneFrame) {
   VirtualPad& pad = Plug();
   Frame();
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
-  SDL_PumpEvents();  // SDL hears the press...
+  SDL_PumpEvents();                            // SDL hears the press...
   pad.Button(SDL_CONTROLLER_BUTTON_A, false);  // ...and the release before the kit's next frame
   EXPECT_EQ(Frame(), (Keys{kKeyEnter, kKeySpace}));
   EXPECT_EQ(Frame(), Keys{});

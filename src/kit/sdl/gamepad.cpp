@@ -10,11 +10,20 @@ namespace kit::sdl {
 
 void PadState::OnButton(Uint8 button, bool down) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: dpadUp_ = down; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dpadDown_ = down; break;
-    case SDL_CONTROLLER_BUTTON_A: south_ = down; break;
-    case SDL_CONTROLLER_BUTTON_START: start_ = down; break;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      dpadUp_ = down;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      dpadDown_ = down;
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      south_ = down;
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      start_ = down;
+      break;
+    default:
+      break;
   }
 }
 
