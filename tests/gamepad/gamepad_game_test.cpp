@@ -2,7 +2,7 @@
 // The whole game played with a gamepad on the SDL kit headless, the pad driven through SDL's
 // virtual joysticks: stage 2 chosen with the D-pad and A, a jump with A, the pad unplugged in the
 // middle of that jump (the runner lands and jumps no more), a pad plugged in again, and a retry
-// from the game-over menu with A.
+// from the game-over menu with A; and A held through a lost run, which retries at once.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -85,6 +85,24 @@ class GamepadGame : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(data_); }
 
+  struct Played {
+    int code;
+    std::string stuck;
+  };
+  // Plays the game from its start on the SDL kit headless, with the steps on the pads.
+  static Played PlayGame(std::vector<Step> steps) {
+    auto sdl = std::make_unique<kit::sdl::SdlBackend>(
+        kit::sdl::SdlOptions{.headless = true, .audio = false, .headlessGamepads = true});
+    auto player = std::make_unique<PadPlayer>(std::move(sdl), std::move(steps));
+    PadPlayer& playing = *player;
+    kit::SetBackend(std::move(player));
+    Played played;
+    played.code = GameMain();
+    played.stuck = playing.Stuck();
+    kit::SetBackend(nullptr);
+    return played;
+  }
+
   fs::path data_;
 };
 
@@ -143,20 +161,50 @@ TEST_F(GamepadGame, ChooseStageTwoJumpUnplugMidJumpRetry) {
        [&] { ++runsOfStageTwo; }},
   };
 
-  auto sdl = std::make_unique<kit::sdl::SdlBackend>(
-      kit::sdl::SdlOptions{.headless = true, .audio = false, .headlessGamepads = true});
-  auto player = std::make_unique<PadPlayer>(std::move(sdl), std::move(steps));
-  PadPlayer& played = *player;
-  kit::SetBackend(std::move(player));
-  const int code = GameMain();
-  const std::string stuck = played.Stuck();
+  const Played played = PlayGame(std::move(steps));
   pad.reset();
-  kit::SetBackend(nullptr);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(stuck, "") << "the game never came to this step";
+  EXPECT_EQ(played.code, 0);
+  EXPECT_EQ(played.stuck, "") << "the game never came to this step";
   EXPECT_EQ(runsOfStageTwo, 2);
+}
+
+TEST_F(GamepadGame, AHeldWhenTheRunIsLostRetriesAtOnce) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+  auto pad = std::make_unique<VirtualPad>();
+  ASSERT_TRUE(pad->Plugged());
+  auto press = [&](SDL_GameControllerButton button, bool down) {
+    return [&pad, button, down] { pad->Button(button, down); };
+  };
+  const auto a = SDL_CONTROLLER_BUTTON_A;
+  const auto down = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+  auto always = [] { return true; };
+  int framesLost = 0;  // frames presented between the lost run and the next
+  std::vector<Step> steps = {
+      {"title", [] { return currentScene == SceneTitle; }, press(a, true)},
+      {"title: A let go", always, press(a, false)},
+      {"stage select", [] { return currentScene == SceneStageSelect; }, press(down, true)},
+      {"stage select: down let go", always, press(down, false)},
+      {"stage select: A", always, press(a, true)},
+      {"stage select: A let go", always, press(a, false)},
+      {"stage 2 runs: A held from now on", [] { return runPhase == RunPhaseRunning; },
+       press(a, true)},
+      {"the run is lost", [] { return runPhase == RunPhaseNone; }, [] {}},
+      {"stage 2 again",
+       [&] {
+         ++framesLost;
+         return currentScene == SceneGameOver && runPhase == RunPhaseRunning;
+       },
+       press(a, false)},
+  };
+  const Played played = PlayGame(std::move(steps));
+  pad.reset();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+
+  EXPECT_EQ(played.code, 0);
+  EXPECT_EQ(played.stuck, "") << "the game never came to this step";
+  EXPECT_LE(framesLost, 3);
 }
 
 }  // namespace
