@@ -18,11 +18,12 @@
 namespace kit::sdl {
 namespace {
 
-// General MIDI SoundFonts from Debian packages, best first: fluid-soundfont-gm sounds fuller,
-// timgm6mb-soundfont is small; default-GM.sf2 is whichever the system chose.
+// General MIDI SoundFonts from Debian packages, first found first: timgm6mb-soundfont (6 MB, the
+// package's dependency) before fluid-soundfont-gm, whose 142 MB FluidSynth keeps in memory and
+// which would take the game far past its 100 MB; default-GM.sf2 is whichever the system chose.
 constexpr std::array<const char*, 3> kSoundFonts = {
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 

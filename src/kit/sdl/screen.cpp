@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/sdl/window_icon.h"
+
 namespace kit::sdl {
 SDL_Rect FitGameSurface(int windowWidth, int windowHeight) {
   const int whole = std::min(windowWidth / Screen::kWidth, windowHeight / Screen::kHeight);
@@ -27,6 +29,7 @@ std::unique_ptr<Screen> Screen::OpenWindow(bool fullscreen) {
   screen->window_.reset(SDL_CreateWindow("Cage Runner", SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags));
   if (!screen->window_) return nullptr;
+  SetWindowIconFrom(*screen->window_, WindowIconFile());
   screen->renderer_.reset(SDL_CreateRenderer(
       screen->window_.get(), -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));

@@ -16,6 +16,7 @@
 #include "kit/data_path.h"
 #include "kit/file_table.h"
 #include "kit/sdl/frame_pacer.h"
+#include "kit/sdl/gamepad.h"
 #include "kit/sdl/handle_table.h"
 #include "kit/sdl/image_store.h"
 #include "kit/sdl/keyboard.h"
@@ -80,6 +81,7 @@ struct SdlBackend::Impl {
   std::unique_ptr<Screen> screen;
   WindowState window;
   Keyboard keyboard;
+  Gamepads gamepads;
   std::optional<FramePacer> pacer;
   std::unique_ptr<TextRenderer> text;
   std::unique_ptr<MusicPlayer> music;
@@ -104,7 +106,10 @@ bool SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
       // Headless there is no window, so no event can make the game wait.
       if (options.headless || event.window.windowID != screen->WindowId()) return false;
       const bool showAgain = window.OnWindowEvent(event.window);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard.Reset();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        keyboard.Reset();
+        gamepads.Reset();
+      }
       if (window.Closed()) screen->Hide();
       return showAgain;
     }
@@ -113,6 +118,7 @@ bool SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
       if (keyboard.OnKeyEvent(event.key)) screen->ToggleFullscreen();
       return false;
     default:
+      gamepads.OnEvent(event);
       return false;
   }
 }
@@ -144,6 +150,7 @@ void SdlBackend::Impl::Shutdown() {
   text.reset();
   screen.reset();
   pacer.reset();
+  gamepads.Stop();
   if (sdlStarted) SDL_Quit();
   sdlStarted = false;
 }
@@ -219,6 +226,7 @@ int SdlBackend::Init() {
   }
   d.window = WindowState();
   d.keyboard.Reset();
+  if (!d.options.headless || d.options.headlessGamepads) d.gamepads.Start();
   if (!d.options.headless) d.pacer.emplace(SDL_GetPerformanceFrequency(), kFramesPerSecond);
   d.text = std::make_unique<TextRenderer>();
   d.music = std::make_unique<MusicPlayer>(d.options.audio);
@@ -236,6 +244,7 @@ int SdlBackend::PresentFrame() {
   Impl& d = *impl_;
   if (!d.Running()) return -1;
   d.keyboard.NewFrame();
+  d.gamepads.NewFrame();
   d.ProcessEvents(false);
   if (d.window.Closed()) return -1;
   if (d.keepFrames) {
@@ -275,6 +284,7 @@ int SdlBackend::ReadKeyboard(char* keys256) {
   }
   const Uint8* state = SDL_GetKeyboardState(&count);
   impl_->keyboard.Read(state, count, keys256);
+  impl_->gamepads.AddKeys(keys256);
   return 0;
 }
 

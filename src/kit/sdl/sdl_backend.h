@@ -14,6 +14,9 @@ namespace kit::sdl {
 struct SdlOptions {
   bool headless = false;  // dummy video driver, software renderer into a surface, no pacing
   bool audio = true;      // false: no audio device is opened and music is silent
+  // Game controllers act as keys (sdl/gamepad.h): always with a window; headless only when
+  // asked, because starting them takes milliseconds that tools and benchmarks do without.
+  bool headlessGamepads = false;
 };
 
 class SdlBackend : public Backend {
