@@ -10,6 +10,9 @@ var CageWebPage = (() => {
 
   const params = new URLSearchParams(location.search);
   const unpaced = params.has('unpaced');  // test runs: one step per task, not per display frame
+  // Test runs: frames whose pixels are kept as PNG data URLs in window.cageShots.
+  const shotFrames = new Set((params.get('shots') || '').split(',').filter(Boolean).map(Number));
+  window.cageShots = {};
 
   // Page key codes to the kit's (PC set-1 scan codes, extended keys + 128).
   const kKeyCodes = {
@@ -65,7 +68,9 @@ var CageWebPage = (() => {
     lastDisplay: null,
     frames: 0,
     workStart: 0,
-    frameWork: [],           // milliseconds of game and kit work per presented frame
+    // Benchmarks: milliseconds of game and kit work per presented frame, by frame number (a
+    // ring allocated once, so keeping it does not change the memory it measures).
+    frameWork: params.has('frame-times') ? new Float64Array(1 << 17) : null,
     music: {wanted: null, audio: null, starting: false, synth: null, playing: 0},
     scratch: null,
   };
@@ -131,6 +136,11 @@ var CageWebPage = (() => {
       state.focused = true;
     });
     addEventListener('resize', fitCanvas);
+    // The game's exit() inside a resumed call ends it by throwing ExitStatus through the promise
+    // that resumed it; the page has already said how the game ended (Module.onExit).
+    addEventListener('unhandledrejection', (event) => {
+      if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+    });
     const button = document.getElementById('fullscreen');
     if (button) button.addEventListener('click', toggleFullscreen);
   }
@@ -560,9 +570,14 @@ var CageWebPage = (() => {
     },
 
     async present() {
-      state.frameWork.push(performance.now() - state.workStart);
       ++state.frames;
-      if (Module.onFrame) Module.onFrame(state.frames, state.canvas);
+      if (state.frames === 1) window.cageFirstFrameMs = performance.now();  // since navigation
+      if (state.frameWork) {
+        state.frameWork[state.frames % state.frameWork.length] = performance.now() - state.workStart;
+      }
+      if (shotFrames.has(state.frames)) {
+        window.cageShots[state.frames] = state.canvas.toDataURL('image/png');
+      }
       state.tapped.clear();
       if (unpaced) {
         await nextTask();
@@ -720,9 +735,9 @@ var CageWebPage = (() => {
       return state.handles.size;
     },
 
-    // For the page's own checks and benchmarks.
+    // For benchmarks: milliseconds of work per presented frame, and memory in use.
     frameWork: () => state.frameWork,
-    frames: () => state.frames,
+    wasmBytes: () => HEAP8.buffer.byteLength,
   };
 })();
 
