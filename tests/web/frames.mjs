@@ -7,10 +7,11 @@
 // blends and of bilinear samples differ by a level or two, more at the sharp edges of the
 // rotated cage), and text is rasterised by FreeType on the desktop and by Skia here from the same
 // font files, so glyph edges differ by a pixel in places. A pixel "matches" when every channel
-// is within `channel` levels; a frame matches when no more than `share` of its pixels do not.
+// is within `channel` levels; a frame matches when no more than `share` of its pixels do not and
+// the mean difference over all pixels stays under `mean` levels (no overall shift of colour).
 // A picture, block, sprite or text out of place, of another size or drawn in another order moves
 // thousands of pixels by far more than `channel`, far beyond that share.
-export const kTolerance = {channel: 48, share: 0.01};
+export const kTolerance = {channel: 48, share: 0.005, mean: 1};
 
 export async function compareFrames(page, pageUrl, desktopUrl) {
   return page.evaluate(async (a, b, tolerance) => {
@@ -38,7 +39,8 @@ export async function compareFrames(page, pageUrl, desktopUrl) {
     }
     const pixels_ = x.width * x.height;
     const allowed = Math.floor(tolerance.share * pixels_);
-    return {over, allowed, outside: Math.max(0, over - allowed), largest,
-            mean: +(total / pixels_).toFixed(3)};
+    const mean = total / pixels_;
+    return {over, allowed, outside: Math.max(0, over - allowed) + (mean > tolerance.mean ? 1 : 0),
+            largest, mean: +mean.toFixed(3)};
   }, pageUrl, desktopUrl, kTolerance);
 }

@@ -46,6 +46,9 @@ export async function startServer({root, port = 0, hidden = [], extra = {}} = {}
       'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
       'Content-Length': info.size,
       'Cache-Control': 'no-cache',
+      // Cross-origin isolation gives the page a fine-grained clock for its frame timings.
+      'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp',
     });
     bytesSent += info.size;
     createReadStream(file).pipe(response);

@@ -85,13 +85,22 @@ var CageWebPage = (() => {
 
   // ---- screen ------------------------------------------------------------------------------
   function fitCanvas() {
+    // Sized in device pixels, like the desktop window: a whole multiple of the game's pixels
+    // where one fits (drawn crisp), otherwise as large as fits (smoothed).
     const canvas = state.canvas;
-    const fit = Math.min(innerWidth / kWidth, innerHeight / kHeight);
-    // A whole-number scale keeps every game pixel the same size; a smaller screen gets the
-    // largest fit instead.
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
-    canvas.style.width = Math.floor(kWidth * scale) + 'px';
-    canvas.style.height = Math.floor(kHeight * scale) + 'px';
+    const ratio = devicePixelRatio || 1;
+    const width = innerWidth * ratio;
+    const height = innerHeight * ratio;
+    const whole = Math.floor(Math.min(width / kWidth, height / kHeight));
+    let w = kWidth * whole;
+    let h = kHeight * whole;
+    if (whole < 1) {
+      w = Math.min(width, height * kWidth / kHeight);
+      h = w * kHeight / kWidth;
+    }
+    canvas.style.width = w / ratio + 'px';
+    canvas.style.height = h / ratio + 'px';
+    canvas.style.imageRendering = whole >= 1 ? 'pixelated' : 'auto';
   }
 
   function toggleFullscreen() {
@@ -142,7 +151,16 @@ var CageWebPage = (() => {
       if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
     });
     const button = document.getElementById('fullscreen');
-    if (button) button.addEventListener('click', toggleFullscreen);
+    if (button) {
+      button.addEventListener('click', toggleFullscreen);
+      // Shown while the mouse moves, so it never covers the game for a player at the keyboard.
+      let hide = 0;
+      addEventListener('mousemove', () => {
+        button.classList.add('shown');
+        clearTimeout(hide);
+        hide = setTimeout(() => button.classList.remove('shown'), 2500);
+      });
+    }
   }
 
   function paused() {
