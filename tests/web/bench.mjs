@@ -116,7 +116,8 @@ try {
     const {page} = await play(keys, gameOver + 5, (line, page) => {
       if (!line.endsWith(',SceneGameOver')) return;
       ++gameOvers;
-      if (gameOvers !== 10 && gameOvers !== kRetries + 1) return;
+      // Retries 9, 50, 100, 150 and 200: after the first few have warmed every cache up.
+      if (gameOvers !== 10 && (gameOvers - 1) % 50 !== 0) return;
       const at = gameOvers;
       pending = pending.then(() => page.evaluate(() => {
         gc();
@@ -125,12 +126,14 @@ try {
     });
     await pending;
     await page.close();
-    if (samples.length < 2) throw new Error('the retries did not run to the end');
-    const [early, late] = samples;
-    console.log(`  after retry ${early.at - 1}: JS heap ${early.heap} B, wasm ${early.wasm} B; ` +
-                `after retry ${late.at - 1}: JS heap ${late.heap} B, wasm ${late.wasm} B`);
-    report('JS heap growth over 200 retries', Math.max(0, late.heap / early.heap - 1), kBudget.memoryGrowth, '');
-    report('wasm memory growth over 200 retries', Math.max(0, late.wasm / early.wasm - 1), kBudget.memoryGrowth, '');
+    if (samples.length < 5) throw new Error('the retries did not run to the end');
+    for (const s of samples) {
+      console.log(`  after retry ${String(s.at - 1).padStart(3)}: JS heap ${s.heap} B, wasm memory ${s.wasm} B`);
+    }
+    // Growth: the largest later sample against the first.
+    const growth = (field) => Math.max(0, Math.max(...samples.slice(1).map((s) => s[field])) / samples[0][field] - 1);
+    report('JS heap growth over 200 retries', growth('heap'), kBudget.memoryGrowth, '');
+    report('wasm memory growth over 200 retries', growth('wasm'), kBudget.memoryGrowth, '');
   }
 } finally {
   await browser.close();

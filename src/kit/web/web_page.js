@@ -755,6 +755,7 @@ var CageWebPage = (() => {
 
     // For benchmarks: milliseconds of work per presented frame, and memory in use.
     frameWork: () => state.frameWork,
+    frames: () => state.frames,
     wasmBytes: () => HEAP8.buffer.byteLength,
   };
 })();
