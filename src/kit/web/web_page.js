@@ -6,6 +6,7 @@ var CageWebPage = (() => {
   const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
   const kCachedTexts = 256;
   const kCachedSizes = 8;  // sizes kept per picture
+  const kReleasedPictures = 8;
   const kMostPixels = 4096 * 4096;
 
   const params = new URLSearchParams(location.search);
@@ -55,6 +56,9 @@ var CageWebPage = (() => {
     handles: new Map(),      // image and font handles share one space
     nextHandle: 1,
     pictures: new Map(),     // path -> decoded picture, shared by the handles that loaded it
+    // Pictures no handle holds any more, kept a while: scenes release their pictures and load
+    // the same again, and a download costs far more than a read from disk.
+    released: new Map(),
     faces: new Map(),        // asked-for face name -> shipped family
     fallbackFamily: null,
     shipped: new Set(),      // families of the fonts this page carries
@@ -62,7 +66,10 @@ var CageWebPage = (() => {
     nextFontId: 1,
     texts: new Map(),        // rendered strings, least recently drawn first
     down: new Set(),
-    tapped: new Set(),       // pressed since the last frame, so a tap inside one frame counts
+    // Keys pressed since they were last read, so a tap inside one frame counts: code -> {seen,
+    // frames kept}. A tap made after a frame's last read (say while a picture loads) waits for
+    // the next frame's reads, and no longer.
+    tapped: new Map(),
     focused: true,           // only a real focus-lost event pauses the game
     stepBudget: 0,
     lastDisplay: null,
@@ -122,7 +129,7 @@ var CageWebPage = (() => {
     const code = kKeyCodes[event.code];
     if (code !== undefined) {
       state.down.add(code);
-      state.tapped.add(code);
+      state.tapped.set(code, {seen: false, kept: 0});
     }
     startAudio();
   }
@@ -583,6 +590,8 @@ var CageWebPage = (() => {
 
     end() {
       for (const handle of Array.from(state.handles.keys())) this.release(handle);
+      state.released.forEach((picture) => picture.bitmap.close());
+      state.released.clear();
       state.texts.clear();
       stopMusic();
     },
@@ -596,7 +605,9 @@ var CageWebPage = (() => {
       if (shotFrames.has(state.frames)) {
         window.cageShots[state.frames] = state.canvas.toDataURL('image/png');
       }
-      state.tapped.clear();
+      state.tapped.forEach((tap, code) => {
+        if (tap.seen || tap.kept++ >= 1) state.tapped.delete(code);
+      });
       if (unpaced) {
         await nextTask();
       } else {
@@ -620,17 +631,26 @@ var CageWebPage = (() => {
     },
 
     readKeys(keys) {
-      for (let code = 0; code < 256; ++code) {
-        keys[code] = state.down.has(code) || state.tapped.has(code) ? 1 : 0;
-      }
+      for (let code = 0; code < 256; ++code) keys[code] = state.down.has(code) ? 1 : 0;
+      state.tapped.forEach((tap, code) => {
+        keys[code] = 1;
+        tap.seen = true;
+      });
     },
 
     keyDown(code) {
-      return state.down.has(code) || state.tapped.has(code) ? 1 : 0;
+      const tap = state.tapped.get(code);
+      if (tap) tap.seen = true;
+      return state.down.has(code) || tap ? 1 : 0;
     },
 
     async loadImage(path) {
       let picture = state.pictures.get(path);
+      if (!picture && state.released.has(path)) {
+        picture = state.released.get(path);
+        state.released.delete(path);
+        state.pictures.set(path, picture);
+      }
       if (!picture) {
         picture = await decodePicture(path);
         if (!picture) return -1;
@@ -656,7 +676,12 @@ var CageWebPage = (() => {
       const picture = entry.picture;
       if (picture && --picture.users === 0) {
         state.pictures.delete(picture.path);
-        picture.bitmap.close();
+        state.released.set(picture.path, picture);
+        if (state.released.size > kReleasedPictures) {
+          const oldest = state.released.keys().next().value;
+          state.released.get(oldest).bitmap.close();
+          state.released.delete(oldest);
+        }
       }
       return 0;
     },
