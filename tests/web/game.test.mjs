@@ -66,20 +66,41 @@ async function playBoth(keys, {closeAt, shots = [], simArgs = [], on = server} =
   return {lines, gameLines, status, desktop, shotUrls, desktopShots};
 }
 
+// Each named frame of the page against the desktop's screenshot of it.
+async function assertFramesMatch(t, played, frames) {
+  const page = await browser.newPage();
+  try {
+    for (const [i, [screen, frame]] of Object.entries(frames).entries()) {
+      const desktop = 'data:image/png;base64,' +
+                      (await readFile(played.desktopShots[i])).toString('base64');
+      const result = await compareFrames(page, played.shotUrls[frame], desktop);
+      t.diagnostic(`${screen} (frame ${frame}): ${JSON.stringify(result)}`);
+      assert.ok(result.outside === 0,
+                `${screen} (frame ${frame}) differs from the desktop's beyond the tolerance ` +
+                `(${JSON.stringify(kTolerance)}): ${JSON.stringify(result)}`);
+    }
+  } finally {
+    await page.close();
+  }
+}
+
 describe('the same keys give the same scene lines as on the desktop', () => {
   for (const stage of [1, 2, 3, 4]) {
-    it(`clears stage ${stage} from the title with the solver's inputs`, async () => {
+    it(`clears stage ${stage} from the title with the solver's inputs`, async (t) => {
       const {space, runFrames} = await solvedStage(stage, scratch);
       const keys = new Keys();
       const enter = toStage(keys, stage);
       for (const frame of space) keys.press(enter + frame, 'space');
       const cleared = enter + runFrames + 2;
       keys.press(cleared + 3, 'enter');
-      const played = await playBoth(keys, {closeAt: cleared + 10});
+      // The stage-clear screen of the first stage is compared with the desktop's too.
+      const frames = stage === 1 ? {stageClear: cleared + 2} : {};
+      const played = await playBoth(keys, {closeAt: cleared + 10, shots: Object.values(frames)});
       assert.equal(played.desktop.status, 0);
       assert.ok(played.desktop.lines.some((l) => l.endsWith(',SceneStageClear')),
                 `the desktop does not clear stage ${stage}: ${played.desktop.lines}`);
       assert.deepEqual(played.gameLines, played.desktop.lines);
+      await assertFramesMatch(t, played, frames);
       assert.deepEqual(unexpectedLines(played.lines), []);
     });
   }
@@ -146,20 +167,7 @@ describe('the screens look as on the desktop', () => {
        const played = await playBoth(keys, {closeAt: frames.gameOver + 2,
                                             shots: Object.values(frames)});
        assert.deepEqual(played.gameLines, played.desktop.lines);
-       const page = await browser.newPage();
-       try {
-         for (const [i, [screen, frame]] of Object.entries(frames).entries()) {
-           const desktop = 'data:image/png;base64,' +
-                           (await readFile(played.desktopShots[i])).toString('base64');
-           const result = await compareFrames(page, played.shotUrls[frame], desktop);
-           t.diagnostic(`${screen} (frame ${frame}): ${JSON.stringify(result)}`);
-           assert.ok(result.outside === 0,
-                     `${screen} (frame ${frame}): ${result.outside} pixels differ by more than ` +
-                     `${kTolerance.channel} in a channel beyond the allowance (${JSON.stringify(result)})`);
-         }
-       } finally {
-         await page.close();
-       }
+       await assertFramesMatch(t, played, frames);
        assert.deepEqual(unexpectedLines(played.lines), []);
      });
 });

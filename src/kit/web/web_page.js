@@ -62,6 +62,7 @@ var CageWebPage = (() => {
     faces: new Map(),        // asked-for face name -> shipped family
     fallbackFamily: null,
     shipped: new Set(),      // families of the fonts this page carries
+    metrics: new Map(),      // family -> {unitsPerEm, ascender, descender} of its font file
     defaultFont: null,
     nextFontId: 1,
     texts: new Map(),        // rendered strings, least recently drawn first
@@ -394,6 +395,7 @@ var CageWebPage = (() => {
         const face = new FontFace(font.family, 'url(fonts/' + encodeURIComponent(font.file) + ')');
         document.fonts.add(await face.load());
         state.shipped.add(font.family);
+        state.metrics.set(font.family, font);
       } catch (error) {
         warn('cannot load font ' + font.file + ': ' + error.message);
       }
@@ -426,24 +428,24 @@ var CageWebPage = (() => {
            font.family + '"';
   }
 
-  // The game's size is the height of a line of text, not the em size: take the em size whose
-  // line (ascent plus descent, each rounded up) comes closest.
+  // The game's size is the height of a line of text, not the em size: take the pixel size whose
+  // line comes closest, with the font file's metrics rounded up as FreeType rounds them on the
+  // desktop (ascent and line height each rounded up).
   function makeFont(face, size, thickness, antialiased, italic) {
     const family = state.faces.get(face) || state.fallbackFamily;
     const font = {family, size, antialiased, italic, bold: thickness >= 7, id: state.nextFontId++};
-    const ctx = scratchContext();
-    const lineAt = (em) => {
-      ctx.font = cssFont(font, em);
-      const m = ctx.measureText('M');
-      return {ascent: Math.ceil(m.fontBoundingBoxAscent),
-              height: Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent)};
-    };
-    const guess = Math.max(1, Math.round(size * size / lineAt(size).height));
-    let best = null;
+    const metrics = state.metrics.get(family) || {unitsPerEm: 1000, ascender: 800, descender: -200};
+    const lineAt = (em) => ({
+      ascent: Math.ceil(metrics.ascender * em / metrics.unitsPerEm),
+      height: Math.ceil((metrics.ascender - metrics.descender) * em / metrics.unitsPerEm),
+    });
+    const opened = lineAt(size);
+    let best = {em: size, ascent: opened.ascent, height: opened.height};
+    const guess = Math.round(size * size / opened.height);
     for (const em of [guess - 1, guess, guess + 1]) {
-      if (em < 1) continue;
+      if (em < 1 || opened.height === size) continue;
       const line = lineAt(em);
-      if (best === null || Math.abs(line.height - size) < Math.abs(best.height - size)) {
+      if (Math.abs(line.height - size) < Math.abs(best.height - size)) {
         best = {em, ascent: line.ascent, height: line.height};
       }
     }
