@@ -9,11 +9,12 @@
 // font files, so glyph edges differ by a pixel in places. A pixel "matches" when every channel
 // is within `channel` levels; a frame matches when no more than `share` of its pixels do not and
 // the mean difference over all pixels stays under `mean` levels (no overall shift of colour).
+// The share is for glyph edges only: a frame without text (a run frame) gets none.
 // A picture, block, sprite or text out of place, of another size or drawn in another order moves
 // thousands of pixels by far more than `channel`, far beyond that share.
 export const kTolerance = {channel: 48, share: 0.005, mean: 1};
 
-export async function compareFrames(page, pageUrl, desktopUrl) {
+export async function compareFrames(page, pageUrl, desktopUrl, {hasText = true} = {}) {
   return page.evaluate(async (a, b, tolerance) => {
     async function pixels(url) {
       const bitmap = await createImageBitmap(await (await fetch(url)).blob(),
@@ -42,5 +43,5 @@ export async function compareFrames(page, pageUrl, desktopUrl) {
     const mean = total / pixels_;
     return {over, allowed, outside: Math.max(0, over - allowed) + (mean > tolerance.mean ? 1 : 0),
             largest, mean: +mean.toFixed(3)};
-  }, pageUrl, desktopUrl, kTolerance);
+  }, pageUrl, desktopUrl, {...kTolerance, share: hasText ? kTolerance.share : 0});
 }

@@ -73,7 +73,8 @@ async function assertFramesMatch(t, played, frames) {
     for (const [i, [screen, frame]] of Object.entries(frames).entries()) {
       const desktop = 'data:image/png;base64,' +
                       (await readFile(played.desktopShots[i])).toString('base64');
-      const result = await compareFrames(page, played.shotUrls[frame], desktop);
+      const result = await compareFrames(page, played.shotUrls[frame], desktop,
+                                         {hasText: !screen.startsWith('run')});
       t.diagnostic(`${screen} (frame ${frame}): ${JSON.stringify(result)}`);
       assert.ok(result.outside === 0,
                 `${screen} (frame ${frame}) differs from the desktop's beyond the tolerance ` +
@@ -163,7 +164,9 @@ describe('the screens look as on the desktop', () => {
        const lost = await framesUntilLost(2);
        const keys = new Keys();
        const enter = toStage(keys, 2);  // Down at frame 4 highlights the second stage
-       const frames = {title: 2, select: enter - 1, run: enter + 120, gameOver: enter + lost + 8};
+       // Two run frames half an animation cycle apart: the cage upright and turned over.
+       const frames = {title: 2, select: enter - 1, run: enter + 120, runTurned: enter + 130,
+                       gameOver: enter + lost + 8};
        const played = await playBoth(keys, {closeAt: frames.gameOver + 2,
                                             shots: Object.values(frames)});
        assert.deepEqual(played.gameLines, played.desktop.lines);
