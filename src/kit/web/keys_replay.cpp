@@ -17,15 +17,13 @@
 #include "shell/shell.h"
 
 // The page fetched the script before the game started (see web_page.js): its text, or null.
-EM_JS(char*, cageweb_keys_script, (), {
-  return Module.cageKeysScript == null ? 0 : allocateUTF8(Module.cageKeysScript);
-});
+EM_JS(char*, cageweb_keys_script, (),
+      { return Module.cageKeysScript == null ? 0 : allocateUTF8(Module.cageKeysScript); });
 EM_JS(int, cageweb_keys_failed, (), { return Module.cageKeysFailed ? 1 : 0; });
 EM_JS(int, cageweb_close_at, (), { return Module.cageCloseAt || 0; });
 
 namespace kit::web {
 namespace {
-
 
 struct Hold {
   int from;
