@@ -117,7 +117,7 @@ try {
       if (!line.endsWith(',SceneGameOver')) return;
       ++gameOvers;
       // Retries 9, 50, 100, 150 and 200: after the first few have warmed every cache up.
-      if (gameOvers !== 10 && (gameOvers - 1) % 50 !== 0) return;
+      if (gameOvers !== 10 && (gameOvers === 1 || (gameOvers - 1) % 50 !== 0)) return;
       const at = gameOvers;
       pending = pending.then(() => page.evaluate(() => {
         gc();
