@@ -146,7 +146,7 @@ describe('the same keys give the same scene lines as on the desktop', () => {
       assert.equal(played.desktop.status, 1);
       assert.equal(played.desktop.lines.at(-1), 'exit,1');
       assert.deepEqual(played.gameLines, played.desktop.lines);
-      assert.match(played.status, /stopped \(status 1\).*could not be read/);
+      assert.match(played.status, /stopped \(status 1\): the file ステージ\/Stage3\.txt could not be read/);
       // The kit's one line, and the browser's own note of the failed request.
       assert.deepEqual(unexpectedLines(played.lines, [
         /^kit: cannot open ステージ\/Stage3\.txt: HTTP 404$/,

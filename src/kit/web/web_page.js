@@ -5,6 +5,7 @@ var CageWebPage = (() => {
   const kHeight = 480;
   const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
   const kCachedTexts = 256;
+  const kCachedFonts = 32;
   const kCachedSizes = 8;  // sizes kept per picture
   const kReleasedPictures = 8;
   const kMostPixels = 4096 * 4096;
@@ -64,6 +65,7 @@ var CageWebPage = (() => {
     shipped: new Set(),      // families of the fonts this page carries
     metrics: new Map(),      // family -> {unitsPerEm, ascender, descender} of its font file
     defaultFont: null,
+    fonts: new Map(),        // request -> font, the oldest forgotten past kCachedFonts
     nextFontId: 1,
     texts: new Map(),        // rendered strings, least recently drawn first
     down: new Set(),
@@ -720,7 +722,15 @@ var CageWebPage = (() => {
     },
 
     createFont(face, size, thickness, antialiased, italic) {
-      const font = makeFont(face, size, thickness, antialiased, italic);
+      // The same request gets the same font, and with it the strings already drawn in it: the
+      // game makes and releases its fonts in every frame.
+      const request = [face, size, thickness, antialiased, italic].join('|');
+      let font = state.fonts.get(request);
+      if (!font) {
+        font = makeFont(face, size, thickness, antialiased, italic);
+        state.fonts.set(request, font);
+        if (state.fonts.size > kCachedFonts) state.fonts.delete(state.fonts.keys().next().value);
+      }
       const handle = state.nextHandle++;
       state.handles.set(handle, {font});
       return handle;
@@ -757,21 +767,26 @@ var CageWebPage = (() => {
     stopMusic,
 
     async fetchFile(path, largest) {
+      // The page names the last file that could not be read if the game stops for it.
+      const failed = () => {
+        Module.cageUnreadFile = path;
+        return null;
+      };
       let response;
       try {
         response = await fetch(dataUrl(path));
       } catch (error) {
         warn('cannot open ' + path + ': ' + error.message);
-        return null;
+        return failed();
       }
       if (!response.ok) {
         warn('cannot open ' + path + ': HTTP ' + response.status);
-        return null;
+        return failed();
       }
       const bytes = new Uint8Array(await response.arrayBuffer());
       if (bytes.length > largest) {
         warn('cannot open ' + path + ': larger than ' + largest + ' bytes');
-        return null;
+        return failed();
       }
       return bytes;
     },
