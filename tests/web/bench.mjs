@@ -130,8 +130,12 @@ try {
     for (const s of samples) {
       console.log(`  after retry ${String(s.at - 1).padStart(3)}: JS heap ${s.heap} B, wasm memory ${s.wasm} B`);
     }
-    // Growth: the largest later sample against the first.
-    const growth = (field) => Math.max(0, Math.max(...samples.slice(1).map((s) => s[field])) / samples[0][field] - 1);
+    // Growth: the largest later sample against retry 50's. The first sample still holds the
+    // garbage of the first decodes (the full-size pixels read back to downscale the sprites),
+    // which a forced collection does not always free at once.
+    const base = samples.find((s) => s.at - 1 === 50);
+    const later = samples.filter((s) => s.at - 1 > 50);
+    const growth = (field) => Math.max(0, Math.max(...later.map((s) => s[field])) / base[field] - 1);
     report('JS heap growth over 200 retries', growth('heap'), kBudget.memoryGrowth, '');
     report('wasm memory growth over 200 retries', growth('wasm'), kBudget.memoryGrowth, '');
   }

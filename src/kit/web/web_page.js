@@ -675,7 +675,7 @@ var CageWebPage = (() => {
 
     release(handle) {
       const entry = state.handles.get(handle);
-      if (!entry) return handle === -1 ? 0 : -1;
+      if (!entry) return -1;  // -1, a released handle or a stranger: nothing to do
       state.handles.delete(handle);
       const picture = entry.picture;
       if (picture && --picture.users === 0) {
