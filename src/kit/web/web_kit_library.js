@@ -1,0 +1,69 @@
+// The kit's calls into the page (web_page.js). Those that wait for the browser return through
+// Asyncify, which suspends the game's loops and resumes them when the answer comes.
+mergeInto(LibraryManager.library, {
+  cageweb_init: function() {
+    return Asyncify.handleAsync(() => CageWebPage.init());
+  },
+  cageweb_end: function() {
+    CageWebPage.end();
+  },
+  cageweb_present: function() {
+    return Asyncify.handleAsync(() => CageWebPage.present());
+  },
+  cageweb_pump: function() {
+    return Asyncify.handleAsync(() => CageWebPage.pump());
+  },
+  cageweb_clear: function() {
+    CageWebPage.clear();
+  },
+  cageweb_read_keys: function(keys) {
+    CageWebPage.readKeys(HEAP8.subarray(keys, keys + 256));
+  },
+  cageweb_key_down: function(code) {
+    return CageWebPage.keyDown(code);
+  },
+  cageweb_load_image: function(path) {
+    const text = UTF8ToString(path);
+    return Asyncify.handleAsync(() => CageWebPage.loadImage(text));
+  },
+  cageweb_release: function(handle) {
+    return CageWebPage.release(handle);
+  },
+  cageweb_image_size: function(image, width, height) {
+    const picture = CageWebPage.imageSize(image);
+    if (!picture) return 0;
+    HEAP32[width >> 2] = picture.width;
+    HEAP32[height >> 2] = picture.height;
+    return 1;
+  },
+  cageweb_draw_image: function(image, x, y, width, height, transparent, degrees, flip) {
+    CageWebPage.drawImage(image, x, y, width, height, transparent, degrees, flip);
+  },
+  cageweb_create_font: function(face, size, thickness, antialiased, italic) {
+    return CageWebPage.createFont(UTF8ToString(face), size, thickness, antialiased, italic);
+  },
+  cageweb_draw_text: function(font, x, y, text, rgb) {
+    return CageWebPage.drawText(font, x, y, UTF8ToString(text), rgb);
+  },
+  cageweb_play_music: function(path, playType) {
+    const text = UTF8ToString(path);
+    return Asyncify.handleAsync(() => CageWebPage.playMusic(text, playType));
+  },
+  cageweb_stop_music: function() {
+    CageWebPage.stopMusic();
+  },
+  cageweb_fetch_file: function(path, largest, data) {
+    const text = UTF8ToString(path);
+    return Asyncify.handleAsync(async () => {
+      const bytes = await CageWebPage.fetchFile(text, largest);
+      if (!bytes) return -1;
+      const copy = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, copy);
+      HEAP32[data >> 2] = copy;
+      return bytes.length;
+    });
+  },
+  cageweb_live_handles: function() {
+    return CageWebPage.liveHandles();
+  },
+});
