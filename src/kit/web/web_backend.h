@@ -17,31 +17,7 @@ class WebBackend : public Backend {
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
 
-  int ChangeWindowMode(int windowed) override;
-  int Init() override;
-  int End() override;
-  int SelectBackBuffer(int target) override;
-  int PresentFrame() override;
-  int PumpMessages() override;
-  int ClearScreen() override;
-  int ReadKeyboard(char* keys256) override;
-  int IsKeyDown(int code) override;
-  int LoadImage(const char* path, int mode) override;
-  int ReleaseHandle(int handle) override;
-  int DrawImage(int x, int y, int image, int transparent) override;
-  int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent) override;
-  int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int transparent,
-                       int flip) override;
-  int DrawText(int x, int y, const char* text, KitColor color, KitColor edgeColor) override;
-  int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
-                         int edgeSize, int italic, int handle) override;
-  int DrawTextWithFont(int x, int y, const char* text, KitColor color, int font, KitColor edgeColor,
-                       int vertical) override;
-  int PlayMusicFile(const char* path, int playType) override;
-  int StopMusicFile() override;
-  int OpenReadFile(const char* path, int mode) override;
-  int ReadFileChar(int file) override;
-  int CloseReadFile(int file) override;
+  KIT_OPERATIONS(KIT_DECLARE_OVERRIDE)
   int LiveHandleCount() const override;
   int OpenFileCount() const override;
 
