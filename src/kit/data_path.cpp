@@ -42,10 +42,12 @@ fs::path FindDataDirectory() {
 }  // namespace
 
 std::vector<fs::path> DataDirectoryCandidates(const fs::path& executable, const fs::path& working) {
-  std::vector<fs::path> dirs{fs::path(CAGE_INSTALLED_DATA_DIR)};
+  // A build tree's own data comes first, so a developer's build never plays an installed copy.
+  std::vector<fs::path> dirs;
+  const fs::path bin = executable.empty() ? fs::path() : executable.parent_path();
+  if (!executable.empty()) dirs.push_back(bin / "data");
+  dirs.push_back(fs::path(CAGE_INSTALLED_DATA_DIR));
   if (!executable.empty()) {
-    const fs::path bin = executable.parent_path();
-    dirs.push_back(bin / "data");
     dirs.push_back((bin / CAGE_DATA_DIR_FROM_EXECUTABLE).lexically_normal());
   }
   dirs.push_back(working);

@@ -9,13 +9,13 @@
 namespace kit {
 
 // The folders that may hold the game's data, in the order they are tried:
-//   1. the folder the build was configured to install the data in (e.g.
+//   1. `data/` beside the executable (a build tree),
+//   2. the folder the build was configured to install the data in (e.g.
 //      /usr/share/games/cagerunner),
-//   2. `data/` beside the executable (a build tree),
 //   3. the install's data folder relative to the executable (e.g. ../share/cagerunner, for an
 //      install moved to another prefix),
 //   4. the working directory.
-// `executable` is the running program; an empty path (unknown) skips 2 and 3.
+// `executable` is the running program; an empty path (unknown) skips 1 and 3.
 std::vector<std::filesystem::path> DataDirectoryCandidates(const std::filesystem::path& executable,
                                                            const std::filesystem::path& working);
 // True when `dir` holds the game's data (its pictures, music or stages folder).

@@ -79,7 +79,9 @@ TEST(DataFolder, NoneHoldsTheDataSaidInOneLineThenTheGameGoesOn) {
   fs::create_directories(working);
   const fs::path tool = PlaceTool(root, "bin/cagerunner-sim");
   const std::vector<fs::path> tried = kit::DataDirectoryCandidates(tool, working);
-  if (kit::HoldsGameData(tried.front())) GTEST_SKIP() << "the game is installed on this machine";
+  if (std::any_of(tried.begin(), tried.end(), kit::HoldsGameData)) {
+    GTEST_SKIP() << "the game is installed on this machine";
+  }
 
   ProcessResult played = PlayTitleFrom(tool, working, root / "title.png");
   EXPECT_EQ(played.status, 0);
