@@ -2,7 +2,6 @@
 // The cage's roll shows at the size the run draws it (the picture is not the same under a half
 // turn), and the icon exists at every size the menu and the window take, transparent around it.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,24 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "harness.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using e2e::LoadPicture;
+using e2e::Surface;
 
-Surface LoadRgba(const fs::path& path) {
-  Surface loaded(IMG_Load(path.string().c_str()));
-  if (!loaded) return nullptr;
-  return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
-
+// Red, green, blue and alpha of a picture LoadPicture made (32-bit ARGB).
 std::array<int, 4> PixelAt(const SDL_Surface* s, int x, int y) {
-  const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-  return {p[0], p[1], p[2], p[3]};
+  const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+  const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+  return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff), int(p >> 24)};
 }
 
 // The picture's average colour (alpha-weighted) in each cell of a grid of `cells` x `cells`.
@@ -54,7 +49,7 @@ Grid Average(const SDL_Surface* s, int cells) {
 }
 
 TEST(Cage, AHalfTurnShowsAtTheSizeTheRunDrawsIt) {
-  Surface cage = LoadRgba(fs::path(CAGE_DATA_DIR) / "画像" / "cage.png");
+  Surface cage = LoadPicture(fs::path(CAGE_DATA_DIR) / "画像" / "cage.png");
   ASSERT_TRUE(cage);
   // The run draws the cage 36 px across: cells of 3 x 3 of those pixels are what an eye tells
   // apart at that size.
@@ -85,7 +80,7 @@ TEST(Icon, EverySizeTransparentAroundTheCage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
-    Surface icon = LoadRgba(c.file);
+    Surface icon = LoadPicture(c.file);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->w, c.size);
     EXPECT_EQ(icon->h, c.size);

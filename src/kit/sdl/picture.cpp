@@ -101,14 +101,6 @@ void MirrorPixels(SDL_Surface& pixels, Picture::Mirror mirror) {
 
 }  // namespace
 
-double TurnDegrees(double radians) {
-  double degrees = std::fmod(radians * 180.0 / M_PI, 360.0);
-  if (degrees < 0) degrees += 360.0;
-  const double nearestRight = std::round(degrees / 90.0) * 90.0;
-  if (std::fabs(degrees - nearestRight) < 1e-4) degrees = std::fmod(nearestRight, 360.0);
-  return degrees;
-}
-
 Picture::Decoded Picture::Decode(const std::filesystem::path& file) {
   Decoded result;
   SurfacePtr decoded;

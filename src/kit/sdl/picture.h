@@ -17,10 +17,6 @@
 
 namespace kit::sdl {
 
-// A turn in radians as degrees from 0 to 360, with turns within a hair of a right angle made exact:
-// the game turns its cage by 22.5 whole turns, which must come out exactly upside down.
-double TurnDegrees(double radians);
-
 class Picture {
  public:
   // Starts loading `file`. A JPEG or PNG file is decoded on a worker thread, so loading overlaps

@@ -24,6 +24,7 @@
 #include "kit/sdl/screen.h"
 #include "kit/sdl/text.h"
 #include "kit/sdl/window_state.h"
+#include "kit/turn_degrees.h"
 
 namespace kit::sdl {
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "kit/turn_degrees.h"
 #include "kit/web/web_page.h"
 
 namespace kit::web {
@@ -15,16 +16,6 @@ constexpr int kDefaultThickness = 6;
 constexpr int kLargestFontSize = 512;
 // Stage files are a few kilobytes; anything far larger is not one.
 constexpr int kLargestFile = 1 << 20;
-
-// Radians to clockwise degrees in [0, 360), with near right angles made exact so an upright
-// picture is drawn without resampling.
-double TurnDegrees(double radians) {
-  double degrees = std::fmod(radians * 180.0 / M_PI, 360.0);
-  if (degrees < 0) degrees += 360.0;
-  const double nearestRight = std::round(degrees / 90.0) * 90.0;
-  if (std::fabs(degrees - nearestRight) < 1e-4) degrees = std::fmod(nearestRight, 360.0);
-  return degrees;
-}
 
 struct FreeDeleter {
   void operator()(char* p) const { std::free(p); }
