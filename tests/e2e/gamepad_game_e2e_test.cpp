@@ -5,7 +5,6 @@
 // from the game-over menu with A; and A held through a lost run, which retries at once.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +14,9 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "harness.h"
 #include "kit/data_path.h"
-#include "kit/forwarding_backend.h"
+#include "kit/script/scripted_input.h"
 #include "kit/sdl/sdl_backend.h"
 #include "run/run.h"
 #include "shell/shell.h"
@@ -38,44 +38,10 @@ struct Step {
   std::function<void()> act;
 };
 
-// The SDL kit, with the steps played on a virtual pad between frames.
-class PadPlayer : public kit::ForwardingBackend {
- public:
-  PadPlayer(std::unique_ptr<kit::Backend> inner, std::vector<Step> steps)
-      : ForwardingBackend(std::move(inner)), steps_(std::move(steps)) {}
-
-  int PresentFrame() override {
-    const int result = Inner().PresentFrame();
-    if (result != 0) return result;
-    ++frame_;
-    if (next_ < steps_.size() && steps_[next_].ready()) {
-      steps_[next_].act();
-      ++next_;
-      // The kit hears the pad now, so the change holds from the next frame on.
-      Inner().PumpMessages();
-    }
-    if (next_ == steps_.size() || frame_ >= kMostFrames) {
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    }
-    return result;
-  }
-
-  // The steps done; a step's name when the game never came to it.
-  std::string Stuck() const { return next_ < steps_.size() ? steps_[next_].what : ""; }
-
- private:
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  int frame_ = 0;
-};
-
 class GamepadGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    data_ = fs::temp_directory_path() / ("cage-gamepad-game-" + std::to_string(getpid()));
-    fs::remove_all(data_);
+    data_ = e2e::ScratchDir("gamepad-game") / "data";
     fs::copy(CAGE_DATA_DIR, data_, fs::copy_options::recursive);
     // Flat ground long enough for a jump and a landing, then nothing: the run is lost.
     std::ofstream(data_ / "ステージ" / "Stage2.txt", std::ios::binary)
@@ -83,22 +49,35 @@ class GamepadGame : public ::testing::Test {
     kit::SetDataDirectory(data_);
     cage_test::ResetGameGlobals();
   }
-  void TearDown() override { fs::remove_all(data_); }
 
   struct Played {
     int code;
     std::string stuck;
   };
-  // Plays the game from its start on the SDL kit headless, with the steps on the pads.
+  // Plays the game from its start on the SDL kit headless, with the steps on the pads: each
+  // step is tried after every presented frame; the window closes once all are done.
   static Played PlayGame(std::vector<Step> steps) {
-    auto sdl = std::make_unique<kit::sdl::SdlBackend>(
+    auto owned = std::make_unique<kit::sdl::SdlBackend>(
         kit::sdl::SdlOptions{.headless = true, .audio = false, .headlessGamepads = true});
-    auto player = std::make_unique<PadPlayer>(std::move(sdl), std::move(steps));
-    PadPlayer& playing = *player;
-    kit::SetBackend(std::move(player));
+    kit::sdl::SdlBackend& sdl = *owned;
+    auto input = std::make_unique<kit::ScriptedInput>(std::move(owned));
+    kit::ScriptedInput& scripted = *input;
+    // No keys script: the keys are the ones the kit makes of the pad.
+    scripted.SetKeySource([&sdl](int, int code) { return sdl.IsKeyDown(code) == 1; });
+    std::size_t next = 0;
+    scripted.AfterPresent([&](int frame) {
+      if (next < steps.size() && steps[next].ready()) {
+        steps[next].act();
+        ++next;
+        // The kit hears the pad now, so the change holds from the next frame on.
+        sdl.PumpMessages();
+      }
+      if (next == steps.size() || frame >= kMostFrames) scripted.CloseNow();
+    });
+    kit::SetBackend(std::move(input));
     Played played;
     played.code = GameMain();
-    played.stuck = playing.Stuck();
+    played.stuck = next < steps.size() ? steps[next].what : "";
     kit::SetBackend(nullptr);
     return played;
   }
