@@ -21,6 +21,7 @@
 #include "kit/sdl/keyboard.h"
 #include "kit/sdl/music.h"
 #include "kit/sdl/screen.h"
+#include "kit/sdl/stop_signals.h"
 #include "kit/sdl/text.h"
 #include "kit/sdl/window_state.h"
 
@@ -77,6 +78,7 @@ struct SdlBackend::Impl {
   SdlOptions options;
   bool windowed = false;
   bool sdlStarted = false;
+  bool startFailed = false;  // the last Init could not open the window
   std::unique_ptr<Screen> screen;
   WindowState window;
   Keyboard keyboard;
@@ -120,6 +122,12 @@ bool SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
 void SdlBackend::Impl::ProcessEvents(bool untilActive) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (StopRequested() && !window.Closed()) {
+    // SIGTERM or SIGINT: the game ends as when its window is closed.
+    window.Close();
+    screen->Hide();
+  }
+  if (window.Closed() && StopRequested()) StopTaken();
   while (untilActive && window.Inactive()) {
     if (!SDL_WaitEvent(&event)) return;
     if (HandleEvent(event)) screen->ShowAgain();
@@ -183,6 +191,8 @@ bool SdlBackend::SaveLastFrame(const std::filesystem::path& png) const {
 
 int SdlBackend::DecodedPictureCount() const { return impl_->images.DecodeCount(); }
 
+bool SdlBackend::StartFailed() const { return impl_->startFailed; }
+
 int SdlBackend::ChangeWindowMode(int windowed) {
   impl_->windowed = windowed != 0;
   if (impl_->screen) impl_->screen->SetFullscreen(!impl_->windowed);
@@ -192,6 +202,8 @@ int SdlBackend::ChangeWindowMode(int windowed) {
 int SdlBackend::Init() {
   Impl& d = *impl_;
   if (d.Running()) return 0;
+  d.startFailed = true;
+  CatchStopSignals();
   if (d.options.headless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   } else {
@@ -222,6 +234,7 @@ int SdlBackend::Init() {
   if (!d.options.headless) d.pacer.emplace(SDL_GetPerformanceFrequency(), kFramesPerSecond);
   d.text = std::make_unique<TextRenderer>();
   d.music = std::make_unique<MusicPlayer>(d.options.audio);
+  d.startFailed = false;
   return 0;
 }
 

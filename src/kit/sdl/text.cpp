@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <list>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -86,6 +88,21 @@ void FitLineHeight(TTF_Font* font, int target) {
   TTF_SetFontSize(font, best);
 }
 
+// The first character of UTF-8 `text` the font has no glyph for, or 0 when it has them all.
+Uint32 FirstMissingGlyph(TTF_Font* font, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    Uint32 code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) {
+      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += length;
+    if (code > ' ' && !TTF_GlyphIsProvided32(font, code)) return code;
+  }
+  return 0;
+}
+
 }  // namespace
 
 class Font {
@@ -157,6 +174,7 @@ struct TextRenderer::Impl {
   };
 
   WarnOnce warn;
+  std::set<std::string> filesLackingGlyphs;  // said once each
   // Started with the first font, like the resolver: a game that draws no text never pays.
   std::shared_ptr<TtfSession> ttf;
   bool ttfTried = false;
@@ -222,6 +240,17 @@ struct TextRenderer::Impl {
     TextKey key{wanted.font, wanted.color, std::string(cp932Text)};
     ++counters.stringsRendered;
     const std::string utf8 = Cp932ToUtf8(cp932Text);
+    const Uint32 missing = FirstMissingGlyph(font.ttf->get(), utf8);
+    if (missing != 0 && filesLackingGlyphs.insert(font.description.file).second) {
+      // Without a Japanese font fontconfig hands over whatever it has, which draws the menus as
+      // empty boxes or nothing at all.
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
+      warn("the font " + font.description.file + " (" + font.description.family +
+           ") lacks characters of the game's texts, such as " + code +
+           ", so some text shows as boxes or not at all; install fonts-ipafont-gothic or "
+           "fonts-vlgothic");
+    }
     const SDL_Color ink{Uint8(key.color >> 16), Uint8(key.color >> 8), Uint8(key.color), 255};
     // Blended gives grey-level edges; Solid gives the exact colour only, as the game's plain
     // texts and its non-antialiased fonts are drawn.
