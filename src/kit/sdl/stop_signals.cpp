@@ -1,6 +1,7 @@
 #include "kit/sdl/stop_signals.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <semaphore.h>
 
 #include <atomic>
@@ -25,6 +26,11 @@ sem_t arrived;
 // Ends the process as the signal's default action would.
 [[noreturn]] void EndBy(int signal) {
   std::signal(signal, SIG_DFL);
+  // Inside its own handler the signal is blocked: let it through.
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   std::raise(signal);
   std::_Exit(128 + signal);
 }
