@@ -162,8 +162,11 @@ SdlBackend::~SdlBackend() {
   if (processExiting) {
     // The process is ending inside std::exit (the game's own exit, or Xlib's when the display's
     // connection broke): the window system may be gone and any call into it could block for
-    // good. Stop the music and leave the rest to the operating system.
+    // good. Stop the music, free what is only memory and leave the rest to the operating system.
+    // fontconfig's patterns point into their own memory by offsets, which a leak checker cannot
+    // follow, so its configuration is freed, not left.
     if (impl_->music) impl_->music->Shutdown();
+    if (impl_->text) impl_->text->CloseFontLookup();
     leftToTheSystem = impl_.release();
     return;
   }

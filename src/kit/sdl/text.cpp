@@ -326,6 +326,8 @@ int TextRenderer::Draw(SDL_Renderer* renderer, const Font& font, int x, int y,
 
 void TextRenderer::DropTextures() { impl_->DropTextures(); }
 
+void TextRenderer::CloseFontLookup() { impl_->resolver.reset(); }
+
 const FontDescription& TextRenderer::Describe(const Font& font) { return font.description; }
 
 TextRenderer::Counters TextRenderer::counters() const { return impl_->counters; }
