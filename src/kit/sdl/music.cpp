@@ -73,8 +73,8 @@ struct MusicPlayer::Impl {
 
   bool enabled;
   Device device = Device::kClosed;
+  std::string currentBytes;  // the file `current` plays from, so it outlives `current`
   std::unique_ptr<Mix_Music, MusicDeleter> current;  // music that is no MIDI, through SDL_mixer
-  std::string currentBytes;  // the file `current` plays from; it goes after `current`
   std::unique_ptr<SynthSlot> midi;  // MIDI through our synthesiser, when it can be made
   bool hooked = false;
   bool soundFontPresent = false;

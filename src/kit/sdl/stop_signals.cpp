@@ -67,7 +67,7 @@ void CatchStopSignals() {
   if (caught) return;
   if (SDL_GetHintBoolean(SDL_HINT_NO_SIGNAL_HANDLERS, SDL_FALSE)) return;
   caught = true;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
   sem_init(&arrived, 0, 0);
   std::thread(Watch).detach();
   struct sigaction action {};
