@@ -54,7 +54,9 @@ class StopSignal : public testing::TestWithParam<Case> {};
 TEST_P(StopSignal, EndsTheGameWithinASecond) {
   const Case& c = GetParam();
   const fs::path dir = FreshDir(c.name);
-  std::ofstream(dir / "keys.txt") << "2 enter\n5 enter\n";
+  // To stage 1 when its start is to block; else the title screen, which loads nothing more once
+  // it shows.
+  std::ofstream(dir / "keys.txt") << (c.blockedInStageStart ? "2 enter\n5 enter\n" : "");
   const fs::path note = dir / "blocked";
   std::vector<std::string> environment = {"SDL_AUDIODRIVER=dummy"};
   if (c.blockedInStageStart) {
@@ -66,8 +68,8 @@ TEST_P(StopSignal, EndsTheGameWithinASecond) {
   if (c.blockedInStageStart) {
     ASSERT_TRUE(WaitForFile(note, milliseconds(30000))) << game.Errors();
   } else {
-    // Well into the title screen's frames.
-    std::this_thread::sleep_for(milliseconds(1500));
+    // Well into the title screen's frames, past the start-up's font and picture loading.
+    std::this_thread::sleep_for(milliseconds(2500));
   }
   ASSERT_FALSE(game.WaitFor(milliseconds(0))) << "ended before the signal\n" << game.Errors();
 
