@@ -74,8 +74,8 @@ StdioFile OpenRegularFile(const std::filesystem::path& path, std::string& error)
   return file;
 }
 
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path,
-                                           std::size_t mostBytes, std::string& error) {
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t mostBytes,
+                                           std::string& error) {
   struct stat info {};
   Descriptor fd = OpenChecked(path, info, error);
   if (fd.get() < 0) return std::nullopt;

@@ -24,8 +24,8 @@ StdioFile OpenRegularFile(const std::filesystem::path& path, std::string& error)
 
 // The whole of the regular file `path`; nothing, with the reason in `error`, when it cannot be
 // opened, is no regular file, or holds more than `mostBytes` bytes.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path,
-                                           std::size_t mostBytes, std::string& error);
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t mostBytes,
+                                           std::string& error);
 
 // Whether `path` is a regular file, found out without reading it and without waiting.
 bool IsRegularFile(const std::filesystem::path& path, std::string& error);

@@ -69,7 +69,8 @@ const Place kPlaces[] = {
 int LinesNaming(const std::string& errors, const fs::path& file) {
   std::istringstream in(errors);
   int count = 0;
-  for (std::string line; std::getline(in, line);) count += line.find(file.string()) != std::string::npos;
+  for (std::string line; std::getline(in, line);)
+    count += line.find(file.string()) != std::string::npos;
   return count;
 }
 
@@ -96,11 +97,10 @@ TEST_P(NoFileInData, EndsAsForAMissingStageOrGoesOnWithOneLine) {
   fs::remove_all(data.parent_path());
 
   const std::vector<std::string> expected =
-      place.endsTheGame
-          ? std::vector<std::string>{SceneLine(3, "SceneStageSelect"),
-                                     SceneLine(6, "SceneStage1"), "exit,1"}
-          : std::vector<std::string>{SceneLine(3, "SceneStageSelect"),
-                                     SceneLine(6, "SceneStage1"), "exit,0"};
+      place.endsTheGame ? std::vector<std::string>{SceneLine(3, "SceneStageSelect"),
+                                                   SceneLine(6, "SceneStage1"), "exit,1"}
+                        : std::vector<std::string>{SceneLine(3, "SceneStageSelect"),
+                                                   SceneLine(6, "SceneStage1"), "exit,0"};
   EXPECT_EQ(played.status, place.endsTheGame ? 1 : 0) << played.errors;
   EXPECT_EQ(played.lines, expected) << played.errors;
   EXPECT_EQ(LinesNaming(played.errors, file), 1) << played.errors;

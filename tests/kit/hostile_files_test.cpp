@@ -3,6 +3,7 @@
 // truncated pictures; font aliases that name font folders. Each is refused or shown at once, with
 // one line on stderr, and nothing blocks.
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -156,8 +156,7 @@ const Use kUses[] = {
 
 void PrintTo(const Use& use, std::ostream* out) { *out << use.name; }
 
-class NotAFile : public KitFixture,
-                 public ::testing::TestWithParam<std::tuple<Use, Hostile>> {};
+class NotAFile : public KitFixture, public ::testing::TestWithParam<std::tuple<Use, Hostile>> {};
 
 TEST_P(NotAFile, IsRefusedAtOnceWithOneLine) {
   const auto& [use, hostile] = GetParam();
@@ -171,17 +170,14 @@ TEST_P(NotAFile, IsRefusedAtOnceWithOneLine) {
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(refused);
   EXPECT_TRUE(refusedAgain);
-  EXPECT_EQ(LinesNaming(errors, file.string()), std::string(use.name) == "Stage" ? 2 : 1)
-      << errors;
+  EXPECT_EQ(LinesNaming(errors, file.string()), std::string(use.name) == "Stage" ? 2 : 1) << errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, NotAFile,
-                         ::testing::Combine(::testing::ValuesIn(kUses),
-                                            ::testing::ValuesIn(kHostile)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "As" +
-                                  std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAFile, ::testing::Combine(::testing::ValuesIn(kUses), ::testing::ValuesIn(kHostile)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "As" + std::get<1>(info.param).name;
+    });
 
 class HostileFiles : public KitFixture, public ::testing::Test {};
 

@@ -88,9 +88,8 @@ class ChildProcess {
 // A fresh folder for one test's files.
 inline fs::path FreshDir(const std::string& name) {
   static int counter = 0;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("cage-process-" + std::to_string(getpid()) + "-" + name + "-" +
-                        std::to_string(counter++));
+  const fs::path dir = fs::temp_directory_path() / ("cage-process-" + std::to_string(getpid()) +
+                                                    "-" + name + "-" + std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

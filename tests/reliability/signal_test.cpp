@@ -123,10 +123,10 @@ TEST(StopSignalOnAWindowThatNeverOpens, EndsTheGameWithinASecond) {
   ASSERT_GE(display, 0) << "no free X display port";
   ASSERT_EQ(listen(server, 4), 0);
   const fs::path dir = FreshDir("never-answers");
-  ChildProcess game({CAGE_GAME},
-                    {"DISPLAY=127.0.0.1:" + std::to_string(display), "-WAYLAND_DISPLAY",
-                     "-SDL_VIDEODRIVER"},
-                    dir);
+  ChildProcess game(
+      {CAGE_GAME},
+      {"DISPLAY=127.0.0.1:" + std::to_string(display), "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER"},
+      dir);
   const int connection = accept(server, nullptr, nullptr);
   ASSERT_GE(connection, 0);
   std::this_thread::sleep_for(milliseconds(300));
@@ -139,8 +139,7 @@ TEST(StopSignalOnAWindowThatNeverOpens, EndsTheGameWithinASecond) {
   close(connection);
   close(server);
   ASSERT_TRUE(status) << "still running " << took.count() << " ms after the signal";
-  std::printf("window that never opens: ended %lld ms after the signal\n",
-              (long long)took.count());
+  std::printf("window that never opens: ended %lld ms after the signal\n", (long long)took.count());
   EXPECT_LT(took, kWithinASecond + kSlack);
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
   fs::remove_all(dir);

@@ -36,28 +36,28 @@ static mode_t ModeOf(int flags, va_list args) {
   return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
 }
 
-#define OPEN(name)                                                       \
+#define OPEN(name)                                                     \
   int name(const char* path, int flags, ...) {                         \
-    va_list args;                                                        \
-    va_start(args, flags);                                               \
-    mode_t mode = ModeOf(flags, args);                                   \
-    va_end(args);                                                        \
-    WaitIfSlow(path);                                                    \
-    return ((OpenFunction)dlsym(RTLD_NEXT, #name))(path, flags, mode);   \
+    va_list args;                                                      \
+    va_start(args, flags);                                             \
+    mode_t mode = ModeOf(flags, args);                                 \
+    va_end(args);                                                      \
+    WaitIfSlow(path);                                                  \
+    return ((OpenFunction)dlsym(RTLD_NEXT, #name))(path, flags, mode); \
   }
-#define OPENAT(name)                                                            \
+#define OPENAT(name)                                                          \
   int name(int dir, const char* path, int flags, ...) {                       \
-    va_list args;                                                               \
-    va_start(args, flags);                                                      \
-    mode_t mode = ModeOf(flags, args);                                          \
-    va_end(args);                                                               \
-    WaitIfSlow(path);                                                           \
-    return ((OpenAtFunction)dlsym(RTLD_NEXT, #name))(dir, path, flags, mode);   \
+    va_list args;                                                             \
+    va_start(args, flags);                                                    \
+    mode_t mode = ModeOf(flags, args);                                        \
+    va_end(args);                                                             \
+    WaitIfSlow(path);                                                         \
+    return ((OpenAtFunction)dlsym(RTLD_NEXT, #name))(dir, path, flags, mode); \
   }
-#define FOPEN(name)                                               \
-  FILE* name(const char* path, const char* how) {                 \
-    WaitIfSlow(path);                                             \
-    return ((FopenFunction)dlsym(RTLD_NEXT, #name))(path, how);   \
+#define FOPEN(name)                                             \
+  FILE* name(const char* path, const char* how) {               \
+    WaitIfSlow(path);                                           \
+    return ((FopenFunction)dlsym(RTLD_NEXT, #name))(path, how); \
   }
 
 OPEN(open)

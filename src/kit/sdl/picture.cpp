@@ -190,8 +190,7 @@ std::unique_ptr<Picture> Picture::Load(const std::filesystem::path& file, std::s
     return nullptr;
   }
   source.reset();
-  picture->pending_ =
-      DecodeThread::Get().Run<Decoded>([opened] { return Decode(**opened); });
+  picture->pending_ = DecodeThread::Get().Run<Decoded>([opened] { return Decode(**opened); });
   return picture;
 }
 

@@ -10,8 +10,9 @@
 
 namespace kit::sdl {
 
-// The PNG picture in `bytes` as BGRA32 pixels (bytes B, G, R, A, straight alpha), or nullptr with the
-// reason in `error`. A picture of more than `mostPixels` pixels is refused before it is decoded.
+// The PNG picture in `bytes` as BGRA32 pixels (bytes B, G, R, A, straight alpha), or nullptr with
+// the reason in `error`. A picture of more than `mostPixels` pixels is refused before it is
+// decoded.
 SurfacePtr ReadPng(std::string_view bytes, std::size_t mostPixels, std::string& error);
 
 }  // namespace kit::sdl
