@@ -278,6 +278,10 @@ TEST_F(HostileFiles, APictureThatFailedIsLookedForAgainOnceItChanges) {
   EXPECT_EQ(LinesNaming(errors, (dir_ / "garbage.jpg").string()), 1) << errors;
 }
 
+// A font installed with the game's own (fonts-leckerli-one), which has no kana.
+constexpr const char* kLatinOnlyFont =
+    "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf";
+
 // "ＭＳ ゴシック" and "ステージ" in CP932.
 constexpr const char* kGothic = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";
 constexpr const char* kStageText = "\x83\x58\x83\x65\x81\x5b\x83\x57";
@@ -294,7 +298,7 @@ TEST_F(HostileFiles, FontAliasesMayNotAddFontFoldersOrCaches) {
   const fs::path fonts = dir_ / "more-fonts";
   const fs::path cache = dir_ / "font-cache";
   fs::create_directories(fonts);
-  fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts / "Extra.ttf");
+  fs::copy_file(kLatinOnlyFont, fonts / "Extra.ttf");
   WriteFile(dir_ / "fonts.conf", AliasesFile("<dir>" + fonts.string() + "</dir>\n<cachedir>" +
                                              cache.string() + "</cachedir>\n"));
   ::testing::internal::CaptureStderr();
@@ -319,7 +323,7 @@ TEST_F(HostileFiles, AFaceWithoutJapaneseSaysWhatToInstallOnce) {
   WriteFile(dir_ / "fonts.conf",
             AliasesFile("<match target=\"pattern\"><test name=\"family\"><string>ＭＳ ゴシック"
                         "</string></test><edit name=\"family\" mode=\"assign\" "
-                        "binding=\"strong\"><string>DejaVu Sans</string></edit>"
+                        "binding=\"strong\"><string>Leckerli One</string></edit>"
                         "<edit name=\"lang\" mode=\"assign\"><string>en</string></edit>"
                         "</match>\n"));
   ::testing::internal::CaptureStderr();
