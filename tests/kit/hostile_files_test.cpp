@@ -23,6 +23,7 @@
 
 #include "kit/data_path.h"
 #include "kit/sdl/sdl_backend.h"
+#include "kit/sdl/text.h"
 
 namespace kit::sdl {
 namespace {
@@ -340,6 +341,29 @@ TEST_F(HostileFiles, TheShippedFacesHaveTheGameCharacters) {
   EXPECT_EQ(backend_->DrawText(0, 0, kStageText, 0xFFFFFF, 0), 0);
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(LinesNaming(errors, "fonts-ipafont-gothic"), 0) << errors;
+}
+
+}  // namespace
+}  // namespace kit::sdl
+
+namespace kit::sdl {
+namespace {
+
+// Faces and sizes without end, as arbitrary text would ask for: the fonts nothing holds any more
+// are let go, so memory stays bounded, while fonts still held stay open.
+TEST(FontCache, LetsGoOfFacesNothingHolds) {
+  TextRenderer text;
+  std::shared_ptr<const Font> kept = text.OpenFont("Jokerman", 20, 6, 0, -1, 0);
+  ASSERT_NE(kept, nullptr);
+  for (int size = 8; size < 208; ++size) {
+    ASSERT_NE(text.OpenFont("Jokerman", size, 6, 2, -1, 0), nullptr) << size;
+  }
+  const int opened = text.counters().fontFilesOpened;
+  // The first sizes were let go and are opened again; the held one was not.
+  ASSERT_NE(text.OpenFont("Jokerman", 8, 6, 2, -1, 0), nullptr);
+  EXPECT_EQ(text.counters().fontFilesOpened, opened + 1);
+  EXPECT_EQ(text.OpenFont("Jokerman", 20, 6, 0, -1, 0), kept);
+  EXPECT_EQ(text.counters().fontFilesOpened, opened + 1);
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ constexpr int kDefaultThickness = 6;
 constexpr int kLargestSize = 512;
 // Enough for every string of a few screens; the game draws a dozen per frame.
 constexpr std::size_t kCachedStrings = 256;
+// Enough for every face and size a game asks for; each open font file holds megabytes, so faces
+// nothing uses any more are let go beyond this many.
+constexpr std::size_t kCachedFonts = 32;
 
 // SDL_ttf counts its users; every open font holds a share so fonts handed to the game may
 // outlive the renderer without touching a shut-down library.
@@ -275,6 +278,13 @@ struct TextRenderer::Impl {
     return &recentTexts.front();
   }
 
+  // Lets go of the faces and files only this cache still holds. A face made again later is
+  // looked up again: a game that keeps within the limit never comes here.
+  void ForgetUnusedFonts() {
+    std::erase_if(fonts, [](const auto& entry) { return entry.second.use_count() <= 1; });
+    std::erase_if(files, [](const auto& entry) { return entry.second.use_count() <= 1; });
+  }
+
   void DropTextures() {
     textIndex.clear();
     recentTexts.clear();
@@ -303,6 +313,7 @@ std::shared_ptr<const Font> TextRenderer::OpenFont(std::string_view cp932Face, i
   Impl::FontKey key{std::string(cp932Face), size, thickness, antialiased, italic != 0};
   auto font = impl_->MakeFont(cp932Face, size, thickness, antialiased, italic != 0);
   impl_->fonts.emplace(std::move(key), font);
+  if (impl_->fonts.size() > kCachedFonts) impl_->ForgetUnusedFonts();
   return font;
 }
 
