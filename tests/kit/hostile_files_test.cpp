@@ -368,3 +368,37 @@ TEST(FontCache, LetsGoOfFacesNothingHolds) {
 
 }  // namespace
 }  // namespace kit::sdl
+
+namespace kit::sdl {
+namespace {
+
+// Long strings in the largest face are megabytes each: the rendered strings kept are bounded by
+// their bytes too, not only by their number.
+TEST(TextCache, KeepsLargeStringsWithinABoundOfBytes) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    TextRenderer text;
+    std::shared_ptr<const Font> huge = text.OpenFont("Jokerman", 512, 6, 2, -1, 0);
+    ASSERT_NE(huge, nullptr);
+    const std::string line(60, 'W');
+    for (char last = 'a'; last <= 'e'; ++last) {
+      EXPECT_EQ(text.Draw(renderer, *huge, 0, 0, line + last, 0xFFFFFF), 0);
+    }
+    const int rendered = text.counters().stringsRendered;
+    EXPECT_EQ(rendered, 5);
+    // The latest is still kept; the first was let go and is rendered again.
+    EXPECT_EQ(text.Draw(renderer, *huge, 0, 0, line + 'e', 0xFFFFFF), 0);
+    EXPECT_EQ(text.counters().stringsRendered, rendered);
+    EXPECT_EQ(text.Draw(renderer, *huge, 0, 0, line + 'a', 0xFFFFFF), 0);
+    EXPECT_EQ(text.counters().stringsRendered, rendered + 1);
+    text.DropTextures();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace kit::sdl

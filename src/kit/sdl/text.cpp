@@ -27,6 +27,8 @@ constexpr int kDefaultThickness = 6;
 constexpr int kLargestSize = 512;
 // Enough for every string of a few screens; the game draws a dozen per frame.
 constexpr std::size_t kCachedStrings = 256;
+// The game's strings are a few thousand pixels each; a long string in a huge face is megabytes.
+constexpr std::size_t kCachedTextBytes = 32u << 20;
 // Enough for every face and size a game asks for; each open font file holds megabytes, so faces
 // nothing uses any more are let go beyond this many.
 constexpr std::size_t kCachedFonts = 32;
@@ -185,6 +187,7 @@ struct TextRenderer::Impl {
   std::map<FontKey, std::shared_ptr<const Font>, FontKeyLess> fonts;  // nullptr: a face that failed
   std::map<FileKey, std::shared_ptr<TtfFont>> files;
   std::list<RenderedText> recentTexts;  // most recently drawn first
+  std::size_t cachedTextBytes = 0;      // the pixels of their textures
   std::unordered_map<TextKey, std::list<RenderedText>::iterator, TextKeyHash, TextKeyEqual>
       textIndex;
   SDL_Renderer* textureOwner = nullptr;
@@ -271,7 +274,10 @@ struct TextRenderer::Impl {
     }
     recentTexts.push_front({key, std::move(texture), surface->w, surface->h});
     textIndex.emplace(std::move(key), recentTexts.begin());
-    if (recentTexts.size() > kCachedStrings) {
+    cachedTextBytes += TextBytes(recentTexts.front());
+    while (recentTexts.size() > 1 &&
+           (recentTexts.size() > kCachedStrings || cachedTextBytes > kCachedTextBytes)) {
+      cachedTextBytes -= TextBytes(recentTexts.back());
       textIndex.erase(recentTexts.back().key);
       recentTexts.pop_back();
     }
@@ -285,7 +291,12 @@ struct TextRenderer::Impl {
     std::erase_if(files, [](const auto& entry) { return entry.second.use_count() <= 1; });
   }
 
+  static std::size_t TextBytes(const RenderedText& text) {
+    return std::size_t(text.width) * std::size_t(text.height) * 4;
+  }
+
   void DropTextures() {
+    cachedTextBytes = 0;
     textIndex.clear();
     recentTexts.clear();
     textureOwner = nullptr;
