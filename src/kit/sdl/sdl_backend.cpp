@@ -48,7 +48,9 @@ void WaitTicks(Uint64 ticks) {
 // Set by std::exit before static objects (the kit's current backend among them) are destroyed.
 std::atomic<bool> processExiting{false};
 // What a backend leaves behind at exit stays reachable, so leak checkers do not report it.
-void* leftToTheSystem = nullptr;
+// Volatile, because an optimiser drops a store to a variable that is never read, and the leak
+// checker then finds the backend's memory unreachable.
+void* volatile leftToTheSystem = nullptr;
 
 void NoteProcessExit() {
   static const bool registered = [] {
