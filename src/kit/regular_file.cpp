@@ -38,6 +38,12 @@ const char* KindOf(mode_t mode) {
 // The descriptor of `path` when it is a regular file, in blocking mode again; -1 otherwise.
 // O_NONBLOCK makes the open of a FIFO return at once instead of waiting for a writer.
 Descriptor OpenChecked(const std::filesystem::path& path, struct stat& info, std::string& error) {
+  // A device is not even opened: opening some has effects of its own. The descriptor is checked
+  // again below, in case the path changed in between.
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error = std::string(KindOf(info.st_mode)) + ", not a file";
+    return Descriptor(-1);
+  }
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
     error = std::strerror(errno);
