@@ -1,19 +1,22 @@
 #include "kit/file_table.h"
 
 #include "kit/data_path.h"
+#include "kit/regular_file.h"
 
 namespace kit {
 
 int FileTable::Open(std::string_view cp932Path) { return OpenPath(ResolveGamePath(cp932Path)); }
 
 int FileTable::OpenPath(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // A folder, FIFO or device in its place cannot be opened either: nothing is read from it.
+  std::string error;
+  StdioFile f = OpenRegularFile(path, error);
   if (!f) {
-    std::fprintf(stderr, "kit: cannot open %s\n", path.c_str());
+    std::fprintf(stderr, "kit: cannot open %s: %s\n", path.c_str(), error.c_str());
     return 0;
   }
   int handle = nextHandle_++;
-  files_.emplace(handle, std::unique_ptr<std::FILE, FileCloser>(f));
+  files_.emplace(handle, std::unique_ptr<std::FILE, FileCloser>(f.release()));
   return handle;
 }
 

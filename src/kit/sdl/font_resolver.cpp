@@ -3,8 +3,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
-#include <system_error>
+#include <string_view>
+
+#include "kit/regular_file.h"
 
 namespace kit::sdl {
 namespace {
@@ -70,6 +73,27 @@ std::optional<ResolvedFace> Describe(const FcPattern* font, const FaceRequest& r
   return face;
 }
 
+// The aliases file is a few kilobytes.
+constexpr std::size_t kMostAliasBytes = 1u << 20;
+
+// What only adds font folders, caches or other files to a configuration, or could hide them:
+// the kit's aliases file needs none of it, and a folder named there would be scanned, and cached,
+// at every start. Element names are case-sensitive and follow "<" directly; an entity could
+// expand to any of them.
+constexpr std::array<std::string_view, 7> kRefusedMarkup = {
+    "<dir", "<cachedir", "<include", "<remap-dir", "<reset-dirs", "<selectfont", "<!ENTITY",
+};
+
+// Why the aliases in `text` cannot be loaded, or nothing when they can.
+std::optional<std::string> RefusedMarkupIn(std::string_view text) {
+  for (std::string_view markup : kRefusedMarkup) {
+    if (text.find(markup) != std::string_view::npos) {
+      return "it may only give aliases, and it has " + std::string(markup) + ">";
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 struct FontResolver::Config {
@@ -82,16 +106,22 @@ struct FontResolver::Config {
 FontResolver::FontResolver(const std::filesystem::path& aliasesFile, WarnOnce& warn)
     : config_(std::make_unique<Config>()) {
   // The system configuration without its fonts first, then our aliases on top, then the font
-  // list once: the aliases may name extra font folders.
+  // list once.
   config_->config = FcInitLoadConfig();
   if (config_->config == nullptr) {
     warn("fontconfig has no configuration; text falls back to fontconfig's defaults");
     return;
   }
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(aliasesFile, error)) {
-    warn("no font aliases at " + aliasesFile.string() + "; using the system fonts as they are");
-  } else if (!FcConfigParseAndLoad(config_->config, FcText(aliasesFile.string()), FcTrue)) {
+  // Read here, once, and handed to fontconfig from memory, so fontconfig opens nothing of ours.
+  std::string error;
+  std::optional<std::string> aliases = ReadRegularFile(aliasesFile, kMostAliasBytes, error);
+  std::optional<std::string> refused;
+  if (!aliases) {
+    warn("no font aliases at " + aliasesFile.string() + " (" + error +
+         "); using the system fonts as they are");
+  } else if ((refused = RefusedMarkupIn(*aliases))) {
+    warn("the font aliases in " + aliasesFile.string() + " are not used: " + *refused);
+  } else if (!FcConfigParseAndLoadFromMemory(config_->config, FcText(*aliases), FcTrue)) {
     warn("the font aliases in " + aliasesFile.string() + " cannot be read");
   }
   if (!FcConfigBuildFonts(config_->config)) warn("fontconfig cannot list the system fonts");

@@ -1,5 +1,7 @@
 #include "kit/sdl/image_store.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -13,13 +15,18 @@ std::shared_ptr<Picture> ImageStore::Load(const std::filesystem::path& file) {
       return picture;
     }
   }
-  // A file that could not be loaded is not tried again: the game asks for its pictures on every
-  // scene change and every run, and each try would fail and say so again.
-  if (failed_.contains(key)) return nullptr;
+  // A file that could not be loaded is not tried again while it stays as it was: the game asks
+  // for its pictures on every scene change and every run, and each try would fail and say so
+  // again. Looking at it costs a stat, which never waits, whatever the file is.
+  if (auto failed = failed_.find(key); failed != failed_.end()) {
+    if (failed->second == VersionOf(key)) return nullptr;
+    failed_.erase(failed);
+  }
+  const FileVersion version = VersionOf(key);
   std::string error;
   std::shared_ptr<Picture> picture = Picture::Load(file, error);
   if (!picture) {
-    failed_.insert(key);
+    failed_[key] = version;
     std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file.c_str(), error.c_str());
     return nullptr;
   }
@@ -36,8 +43,21 @@ void ImageStore::Release(std::shared_ptr<Picture> picture) {
   if (picture->Ready()) {
     Keep(std::move(picture));
   } else {
-    failed_.insert(picture->File().lexically_normal());
+    const std::filesystem::path key = picture->File().lexically_normal();
+    failed_[key] = VersionOf(key);
   }
+}
+
+ImageStore::FileVersion ImageStore::VersionOf(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return {};
+  auto ns = [](const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
+  return {true,
+          static_cast<unsigned long>(info.st_dev),
+          static_cast<unsigned long>(info.st_ino),
+          static_cast<long long>(info.st_size),
+          ns(info.st_mtim),
+          ns(info.st_ctim)};
 }
 
 void ImageStore::Keep(std::shared_ptr<Picture> picture) {

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "kit/sdl/picture.h"
@@ -17,8 +16,9 @@ namespace kit::sdl {
 
 class ImageStore {
  public:
-  // The picture of `file`; nullptr when it cannot be loaded (one line on stderr per file, and the
-  // file is not read again).
+  // The picture of `file`; nullptr when it cannot be loaded (one line on stderr). A file that
+  // failed is tried again once it has changed (appeared, been replaced or written), and refused
+  // without a word while it stays as it was.
   std::shared_ptr<Picture> Load(const std::filesystem::path& file);
   // Takes back a picture the game let go of.
   void Release(std::shared_ptr<Picture> picture);
@@ -31,11 +31,21 @@ class ImageStore {
   static constexpr std::size_t kKeptPictures = 8;
   static constexpr std::size_t kKeptBytes = 96u << 20;
 
+  // What tells one version of a file from another without reading it.
+  struct FileVersion {
+    bool exists = false;
+    unsigned long device = 0, inode = 0;
+    long long size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileVersion&) const = default;
+  };
+  static FileVersion VersionOf(const std::filesystem::path& file);
+
   void Keep(std::shared_ptr<Picture> picture);
 
   std::map<std::filesystem::path, std::weak_ptr<Picture>> loaded_;
   std::deque<std::shared_ptr<Picture>> kept_;  // released recently, newest first
-  std::set<std::filesystem::path> failed_;     // said once on stderr, never tried again
+  // Files that failed, said once on stderr, as they were then.
+  std::map<std::filesystem::path, FileVersion> failed_;
   int decoded_ = 0;
 };
 

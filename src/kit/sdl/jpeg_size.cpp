@@ -54,4 +54,14 @@ std::optional<PictureSize> ReadJpegSize(SDL_RWops& source) {
   return size;
 }
 
+bool JpegDataComplete(std::string_view bytes) {
+  // Image data never holds a marker byte followed by a start of scan (its own 0xFF bytes are
+  // followed by 0 or a restart marker), so the last start of scan is the last scan's; a
+  // thumbnail in the file's metadata comes before it. The end marker must follow it.
+  const std::string_view startOfScan("\xFF\xDA", 2);
+  const std::size_t lastScan = bytes.rfind(startOfScan);
+  if (lastScan == std::string_view::npos) return false;
+  return bytes.find(std::string_view("\xFF\xD9", 2), lastScan + 2) != std::string_view::npos;
+}
+
 }  // namespace kit::sdl

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string_view>
 
 namespace kit::sdl {
 
@@ -17,5 +18,9 @@ struct PictureSize {
 // `source` stands; nullopt when the file ends, or its image data begins, before one. `source` is
 // left where it stood.
 std::optional<PictureSize> ReadJpegSize(SDL_RWops& source);
+
+// Whether the JPEG file `bytes` ends its image data with the end-of-image marker. A file cut
+// short decodes all the same, with the missing part grey.
+bool JpegDataComplete(std::string_view bytes);
 
 }  // namespace kit::sdl

@@ -16,6 +16,9 @@ void QuietFluidSynth() {
   (void)quiet;
 }
 
+// One block of FluidSynth's, about 1.5 ms.
+constexpr int kFirstFrames = 64;
+
 }  // namespace
 
 struct MidiSynth::Fluid {
@@ -55,18 +58,31 @@ std::unique_ptr<MidiSynth> MidiSynth::Load(const std::string& soundFont, int rat
   return std::unique_ptr<MidiSynth>(new MidiSynth(std::move(fluid)));
 }
 
-bool MidiSynth::Play(std::string_view midiFile, bool repeat) {
+bool MidiSynth::Play(std::string_view midiFile, bool repeat, std::string& error) {
   Stop();
   fluid_player_t* player = new_fluid_player(fluid_->synth);
-  if (!player) return false;
+  if (!player) {
+    error = "FluidSynth cannot start a player";
+    return false;
+  }
   // The player keeps its own copy of the bytes.
   if (fluid_player_add_mem(player, midiFile.data(), midiFile.size()) != FLUID_OK ||
       fluid_player_set_loop(player, repeat ? -1 : 1) != FLUID_OK ||
       fluid_player_play(player) != FLUID_OK) {
     delete_fluid_player(player);
+    error = "FluidSynth refuses it";
     return false;
   }
   fluid_->player = player;
+  // The player reads the file's tracks when it is first asked for sound, and a file it cannot
+  // read ends it at once. A few samples made now find that out, instead of silence later.
+  short first[2 * kFirstFrames];
+  fluid_synth_write_s16(fluid_->synth, kFirstFrames, first, 0, 2, first, 1, 2);
+  if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) {
+    Stop();
+    error = "its tracks cannot be read";
+    return false;
+  }
   return true;
 }
 

@@ -22,8 +22,9 @@ class MidiSynth {
   MidiSynth& operator=(const MidiSynth&) = delete;
 
   // Starts the tune (the bytes of a MIDI file) in place of any other: once, or with `repeat`
-  // over and over. False when FluidSynth refuses it.
-  bool Play(std::string_view midiFile, bool repeat);
+  // over and over. False, with the reason in `error`, when FluidSynth refuses it or cannot read
+  // its tracks.
+  bool Play(std::string_view midiFile, bool repeat, std::string& error);
   // Stops the tune, silences every voice and resets the channels for the next tune.
   void Stop();
   bool Playing() const;

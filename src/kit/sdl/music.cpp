@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <array>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "kit/kit.h"
+#include "kit/regular_file.h"
 #include "kit/sdl/midi_synth.h"
 #include "kit/sdl/warn_once.h"
 
@@ -34,8 +34,8 @@ constexpr const char* kSoundFontVariable = "CAGERUNNER_SOUNDFONT";
 const char* FindSoundFont() {
   if (const char* chosen = SDL_getenv(kSoundFontVariable)) return chosen;
   for (const char* file : kSoundFonts) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(file, error)) return file;
+    std::string error;
+    if (IsRegularFile(file, error)) return file;
   }
   return nullptr;
 }
@@ -46,15 +46,11 @@ struct MusicDeleter {
 
 constexpr int kWaitStepMs = 10;
 constexpr int kRate = 44100;
+// A Standard MIDI file of a few minutes is some kilobytes; anything this large is no tune of
+// ours, and reading it would stall the stage start.
+constexpr std::size_t kMostMusicBytes = 16u << 20;
 
-// The whole file when it is a standard MIDI file, else nothing.
-std::optional<std::string> ReadMidiFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char magic[4] = {};
-  if (!in.read(magic, 4) || std::string_view(magic, 4) != "MThd") return std::nullopt;
-  in.seekg(0);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+bool IsMidiFile(std::string_view bytes) { return bytes.substr(0, 4) == "MThd"; }
 
 // The synthesiser, shared by the game's thread and the audio thread.
 struct SynthSlot {
@@ -77,9 +73,11 @@ struct MusicPlayer::Impl {
 
   bool enabled;
   Device device = Device::kClosed;
+  std::string currentBytes;  // the file `current` plays from, so it outlives `current`
   std::unique_ptr<Mix_Music, MusicDeleter> current;  // music that is no MIDI, through SDL_mixer
   std::unique_ptr<SynthSlot> midi;  // MIDI through our synthesiser, when it can be made
   bool hooked = false;
+  bool soundFontPresent = false;
   WarnOnce warn;
 
   // Opens the audio device the first time music is asked for; a failure is remembered, so a
@@ -95,18 +93,17 @@ struct MusicPlayer::Impl {
       warn(std::string("SDL2_mixer cannot play MIDI: ") + Mix_GetError());
     }
     const char* soundFont = FindSoundFont();
-    std::error_code error;
-    const bool present = soundFont && std::filesystem::is_regular_file(soundFont, error);
-    if (soundFont) {
-      // Debian's SDL2_mixer ignores SDL_SOUNDFONTS alone, so the SoundFont is named explicitly,
-      // a chosen one even when it is missing, so SDL2_mixer does not go looking for another.
+    std::string notThere;
+    soundFontPresent = soundFont && IsRegularFile(soundFont, notThere);
+    if (soundFontPresent) {
+      // Debian's SDL2_mixer ignores SDL_SOUNDFONTS alone, so the SoundFont is named explicitly.
       Mix_SetSoundFonts(soundFont);
     }
     if (!soundFont) {
       warn("no General MIDI SoundFont (install timgm6mb-soundfont); the music is silent");
-    } else if (!present) {
-      warn(std::string("no SoundFont at ") + soundFont + " (" + kSoundFontVariable +
-           "); the music is silent");
+    } else if (!soundFontPresent) {
+      warn(std::string("no SoundFont at ") + soundFont + " (" + kSoundFontVariable + ": " +
+           notThere + "); the music is silent");
     }
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
       warn(std::string("cannot open the audio device, the game plays in silence: ") +
@@ -116,7 +113,7 @@ struct MusicPlayer::Impl {
       return false;
     }
     device = Device::kOpen;
-    if (present) {
+    if (soundFontPresent) {
       // The SoundFont is read here, once, with the device: every later tune starts at once.
       std::string why;
       if (auto synth = MidiSynth::Load(soundFont, kRate, why)) {
@@ -135,11 +132,11 @@ struct MusicPlayer::Impl {
     hooked = on;
   }
 
-  // Plays a MIDI tune through our synthesiser; false when FluidSynth refuses it.
-  bool PlayMidi(std::string_view tune, bool repeat) {
+  // Plays a MIDI tune through our synthesiser; false, with the reason, when it cannot be played.
+  bool PlayMidi(std::string_view tune, bool repeat, std::string& error) {
     HookSynth(true);
     std::lock_guard lock(midi->mutex);
-    return midi->synth->Play(tune, repeat);
+    return midi->synth->Play(tune, repeat, error);
   }
 
   bool Playing() {
@@ -157,6 +154,7 @@ struct MusicPlayer::Impl {
     if (!current) return;
     Mix_HaltMusic();
     current.reset();
+    currentBytes.clear();
   }
 
   void CloseDevice() {
@@ -184,16 +182,27 @@ int MusicPlayer::Play(const std::filesystem::path& file, int playType,
   d.Stop();
   if (!d.enabled || !d.OpenDevice()) return -1;
   const bool repeat = playType == kPlayLoop;
-  if (std::optional<std::string> tune = d.midi ? ReadMidiFile(file) : std::nullopt) {
-    if (!d.PlayMidi(*tune, repeat)) {
-      d.warn("cannot play " + file.string() + ": FluidSynth refuses it");
+  // Read once, whole, and only from a regular file of a tune's size.
+  std::string error;
+  std::optional<std::string> bytes = ReadRegularFile(file, kMostMusicBytes, error);
+  if (!bytes) {
+    d.warn("cannot play " + file.string() + ": " + error);
+    return -1;
+  }
+  if (d.midi && IsMidiFile(*bytes)) {
+    if (!d.PlayMidi(*bytes, repeat, error)) {
+      d.warn("cannot play " + file.string() + ": " + error);
       return -1;
     }
+  } else if (IsMidiFile(*bytes) && !d.soundFontPresent) {
+    // Said already when the device opened; SDL_mixer would only go looking for a SoundFont.
+    return -1;
   } else {
     // Anything else goes through SDL_mixer, which tells the kind of music by the file's first
     // bytes, not its name, so a broken file is refused here instead of playing as silence.
     d.HookSynth(false);
-    SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+    d.currentBytes = std::move(*bytes);
+    SDL_RWops* source = SDL_RWFromConstMem(d.currentBytes.data(), int(d.currentBytes.size()));
     if (source == nullptr) {
       d.warn("cannot play " + file.string() + ": " + SDL_GetError());
       return -1;
@@ -201,12 +210,14 @@ int MusicPlayer::Play(const std::filesystem::path& file, int playType,
     d.current.reset(Mix_LoadMUS_RW(source, SDL_TRUE));
     if (!d.current) {
       d.warn("cannot play " + file.string() + ": " + Mix_GetError());
+      d.currentBytes.clear();
       return -1;
     }
     // SDL_mixer counts loops after the first play: 0 plays once, -1 repeats without end.
     if (Mix_PlayMusic(d.current.get(), repeat ? -1 : 0) != 0) {
       d.warn("cannot play " + file.string() + ": " + Mix_GetError());
       d.current.reset();
+      d.currentBytes.clear();
       return -1;
     }
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "kit/regular_file.h"
 #include "kit/sdl/jpeg_size.h"
 #include "kit/sdl/png_reader.h"
 
@@ -99,16 +100,37 @@ void MirrorPixels(SDL_Surface& pixels, Picture::Mirror mirror) {
   }
 }
 
+// The rest of `file`, at most `mostBytes` of it; nothing, with the reason, when there is more.
+std::optional<std::string> ReadAll(std::FILE& file, std::size_t mostBytes, std::string& error) {
+  std::string bytes;
+  char block[1 << 16];
+  while (std::size_t got = std::fread(block, 1, sizeof block, &file)) {
+    if (bytes.size() + got > mostBytes) {
+      error = "the file is too large (more than " + std::to_string(mostBytes) + " bytes)";
+      return std::nullopt;
+    }
+    bytes.append(block, got);
+  }
+  if (std::ferror(&file)) {
+    error = "the file cannot be read";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 }  // namespace
 
-Picture::Decoded Picture::Decode(const std::filesystem::path& file) {
+Picture::Decoded Picture::Decode(std::FILE& file) {
   Decoded result;
   SurfacePtr decoded;
-  RWopsPtr source(SDL_RWFromFile(file.c_str(), "rb"));
-  if (!source) {
+  const std::optional<std::string> bytes = ReadAll(file, kMostFileBytes, result.error);
+  RWopsPtr source(bytes ? SDL_RWFromConstMem(bytes->data(), int(bytes->size())) : nullptr);
+  if (!bytes) {
+    // the reason is said already
+  } else if (!source) {
     result.error = SDL_GetError();
   } else if (IMG_isPNG(source.get())) {
-    decoded = ReadPng(file, kMostPixels, result.error);
+    decoded = ReadPng(*bytes, kMostPixels, result.error);
   } else if (const std::optional<PictureSize> size = ReadJpegSize(*source); !size) {
     result.error = "no JPEG frame header";
   } else if (std::size_t(size->width) * std::size_t(size->height) > kMostPixels) {
@@ -116,7 +138,11 @@ Picture::Decoded Picture::Decode(const std::filesystem::path& file) {
                    std::to_string(size->height) + ")";
   } else {
     decoded.reset(IMG_LoadJPG_RW(source.get()));
-    if (!decoded) result.error = IMG_GetError();
+    if (!decoded) {
+      result.error = IMG_GetError();
+    } else if (!JpegDataComplete(*bytes)) {
+      result.warning = "the JPEG data ends early, so part of the picture is grey";
+    }
   }
   if (!decoded) return result;
   if (decoded->format->format == kPixelFormat) {
@@ -140,7 +166,10 @@ std::unique_ptr<Picture> Picture::Load(const std::filesystem::path& file, std::s
   picture->file_ = file;
   // The loaders start up here, once, so no two workers start them at the same moment.
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
-  RWopsPtr source(SDL_RWFromFile(file.c_str(), "rb"));
+  // Opened once, here, and only when it is a regular file; the worker reads it from this handle.
+  auto opened = std::make_shared<StdioFile>(OpenRegularFile(file, error));
+  if (!*opened) return nullptr;
+  RWopsPtr source(SDL_RWFromFP(opened->get(), SDL_FALSE));
   if (!source) {
     error = SDL_GetError();
     return nullptr;
@@ -152,7 +181,8 @@ std::unique_ptr<Picture> Picture::Load(const std::filesystem::path& file, std::s
     error = "neither a JPEG nor a PNG picture";
     return nullptr;
   }
-  picture->pending_ = DecodeThread::Get().Run<Decoded>([file] { return Decode(file); });
+  source.reset();
+  picture->pending_ = DecodeThread::Get().Run<Decoded>([opened] { return Decode(**opened); });
   return picture;
 }
 
@@ -167,6 +197,9 @@ bool Picture::Ready() {
     if (!decoded.pixels) {
       std::fprintf(stderr, "kit: cannot load picture %s: %s\n", file_.c_str(),
                    decoded.error.c_str());
+    } else if (!decoded.warning.empty()) {
+      std::fprintf(stderr, "kit: picture %s is damaged: %s\n", file_.c_str(),
+                   decoded.warning.c_str());
     }
     pixels_ = std::move(decoded.pixels);
     hasTransparency_ = decoded.hasTransparency;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -21,7 +22,7 @@ class Picture {
  public:
   // Starts loading `file`. A JPEG or PNG file is decoded on a worker thread, so loading overlaps
   // the game's next frames and several pictures decode at once. nullptr with the reason in
-  // `error` when the file cannot be opened or is neither JPEG nor PNG.
+  // `error` when the file cannot be opened, is no regular file, or is neither JPEG nor PNG.
   static std::unique_ptr<Picture> Load(const std::filesystem::path& file, std::string& error);
   ~Picture();
   Picture(const Picture&) = delete;
@@ -73,13 +74,16 @@ class Picture {
   // The most pixels a picture may have, 64 MB of them: far more than any of the game's, while a
   // damaged file that claims 40000 x 40000 would otherwise take gigabytes.
   static constexpr std::size_t kMostPixels = 4096 * 4096;
+  // The largest picture file read: four times those pixels uncompressed.
+  static constexpr std::size_t kMostFileBytes = kMostPixels * 4 * 4;
 
   struct Decoded {
     SurfacePtr pixels;
     bool hasTransparency = false;
-    std::string error;
+    std::string error;    // why there are no pixels
+    std::string warning;  // what is wrong with the pixels there are
   };
-  static Decoded Decode(const std::filesystem::path& file);
+  static Decoded Decode(std::FILE& file);
   Picture() = default;
 
   std::filesystem::path file_;

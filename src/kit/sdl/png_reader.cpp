@@ -2,20 +2,11 @@
 
 #include <png.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace kit::sdl {
 
-SurfacePtr ReadPng(const std::filesystem::path& file, std::size_t mostPixels, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
-    return nullptr;
-  }
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+SurfacePtr ReadPng(std::string_view bytes, std::size_t mostPixels, std::string& error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {

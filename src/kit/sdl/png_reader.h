@@ -3,15 +3,16 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "kit/sdl/sdl_owners.h"
 
 namespace kit::sdl {
 
-// The picture in `file` as BGRA32 pixels (bytes B, G, R, A, straight alpha), or nullptr with the
-// reason in `error`. A picture of more than `mostPixels` pixels is refused before it is decoded.
-SurfacePtr ReadPng(const std::filesystem::path& file, std::size_t mostPixels, std::string& error);
+// The PNG picture in `bytes` as BGRA32 pixels (bytes B, G, R, A, straight alpha), or nullptr with
+// the reason in `error`. A picture of more than `mostPixels` pixels is refused before it is
+// decoded.
+SurfacePtr ReadPng(std::string_view bytes, std::size_t mostPixels, std::string& error);
 
 }  // namespace kit::sdl

@@ -22,6 +22,7 @@
 #include "kit/sdl/keyboard.h"
 #include "kit/sdl/music.h"
 #include "kit/sdl/screen.h"
+#include "kit/sdl/stop_signals.h"
 #include "kit/sdl/text.h"
 #include "kit/sdl/window_state.h"
 #include "kit/turn_degrees.h"
@@ -49,7 +50,9 @@ void WaitTicks(Uint64 ticks) {
 // Set by std::exit before static objects (the kit's current backend among them) are destroyed.
 std::atomic<bool> processExiting{false};
 // What a backend leaves behind at exit stays reachable, so leak checkers do not report it.
-void* leftToTheSystem = nullptr;
+// Volatile, because an optimiser drops a store to a variable that is never read, and the leak
+// checker then finds the backend's memory unreachable.
+void* volatile leftToTheSystem = nullptr;
 
 void NoteProcessExit() {
   static const bool registered = [] {
@@ -79,6 +82,7 @@ struct SdlBackend::Impl {
   SdlOptions options;
   bool windowed = false;
   bool sdlStarted = false;
+  bool startFailed = false;  // the last Init could not open the window
   std::unique_ptr<Screen> screen;
   WindowState window;
   Keyboard keyboard;
@@ -127,6 +131,12 @@ bool SdlBackend::Impl::HandleEvent(const SDL_Event& event) {
 void SdlBackend::Impl::ProcessEvents(bool untilActive) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (StopRequested() && !window.Closed()) {
+    // SIGTERM or SIGINT: the game ends as when its window is closed.
+    window.Close();
+    screen->Hide();
+  }
+  if (window.Closed() && StopRequested()) StopTaken();
   while (untilActive && window.Inactive()) {
     if (!SDL_WaitEvent(&event)) return;
     if (HandleEvent(event)) screen->ShowAgain();
@@ -162,8 +172,11 @@ SdlBackend::~SdlBackend() {
   if (processExiting) {
     // The process is ending inside std::exit (the game's own exit, or Xlib's when the display's
     // connection broke): the window system may be gone and any call into it could block for
-    // good. Stop the music and leave the rest to the operating system.
+    // good. Stop the music, free what is only memory and leave the rest to the operating system.
+    // fontconfig's patterns point into their own memory by offsets, which a leak checker cannot
+    // follow, so its configuration is freed, not left.
     if (impl_->music) impl_->music->Shutdown();
+    if (impl_->text) impl_->text->CloseFontLookup();
     leftToTheSystem = impl_.release();
     return;
   }
@@ -191,6 +204,8 @@ bool SdlBackend::SaveLastFrame(const std::filesystem::path& png) const {
 
 int SdlBackend::DecodedPictureCount() const { return impl_->images.DecodeCount(); }
 
+bool SdlBackend::StartFailed() const { return impl_->startFailed; }
+
 int SdlBackend::ChangeWindowMode(int windowed) {
   impl_->windowed = windowed != 0;
   if (impl_->screen) impl_->screen->SetFullscreen(!impl_->windowed);
@@ -200,6 +215,8 @@ int SdlBackend::ChangeWindowMode(int windowed) {
 int SdlBackend::Init() {
   Impl& d = *impl_;
   if (d.Running()) return 0;
+  d.startFailed = true;
+  CatchStopSignals();
   if (d.options.headless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   } else {
@@ -231,6 +248,7 @@ int SdlBackend::Init() {
   if (!d.options.headless) d.pacer.emplace(SDL_GetPerformanceFrequency(), kFramesPerSecond);
   d.text = std::make_unique<TextRenderer>();
   d.music = std::make_unique<MusicPlayer>(d.options.audio);
+  d.startFailed = false;
   return 0;
 }
 

@@ -35,6 +35,8 @@ class SdlBackend : public Backend {
   bool SaveLastFrame(const std::filesystem::path& png) const;
   // How many picture files have been decoded (a reload of a picture in memory costs none).
   int DecodedPictureCount() const;
+  // Whether the last KitInit could not open the window (it said why on stderr).
+  bool StartFailed() const;
 
   KIT_OPERATIONS(KIT_DECLARE_OVERRIDE)
   int LiveHandleCount() const override;

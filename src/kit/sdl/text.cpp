@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <list>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -26,6 +28,11 @@ constexpr int kDefaultThickness = 6;
 constexpr int kLargestSize = 512;
 // Enough for every string of a few screens; the game draws a dozen per frame.
 constexpr std::size_t kCachedStrings = 256;
+// The game's strings are a few thousand pixels each; a long string in a huge face is megabytes.
+constexpr std::size_t kCachedTextBytes = 32u << 20;
+// Enough for every face and size a game asks for; each open font file holds megabytes, so faces
+// nothing uses any more are let go beyond this many.
+constexpr std::size_t kCachedFonts = 32;
 
 // SDL_ttf counts its users; every open font holds a share so fonts handed to the game may
 // outlive the renderer without touching a shut-down library.
@@ -77,6 +84,21 @@ void FitLineHeight(TTF_Font* font, int target) {
     }
   }
   TTF_SetFontSize(font, best);
+}
+
+// The first character of UTF-8 `text` the font has no glyph for, or 0 when it has them all.
+Uint32 FirstMissingGlyph(TTF_Font* font, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    Uint32 code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) {
+      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += length;
+    if (code > ' ' && !TTF_GlyphIsProvided32(font, code)) return code;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -150,6 +172,7 @@ struct TextRenderer::Impl {
   };
 
   WarnOnce warn;
+  std::set<std::string> filesLackingGlyphs;  // said once each
   // Started with the first font, like the resolver: a game that draws no text never pays.
   std::shared_ptr<TtfSession> ttf;
   bool ttfTried = false;
@@ -157,6 +180,7 @@ struct TextRenderer::Impl {
   std::map<FontKey, std::shared_ptr<const Font>, FontKeyLess> fonts;  // nullptr: a face that failed
   std::map<FileKey, std::shared_ptr<TtfFont>> files;
   std::list<RenderedText> recentTexts;  // most recently drawn first
+  std::size_t cachedTextBytes = 0;      // the pixels of their textures
   std::unordered_map<TextKey, std::list<RenderedText>::iterator, TextKeyHash, TextKeyEqual>
       textIndex;
   SDL_Renderer* textureOwner = nullptr;
@@ -215,6 +239,17 @@ struct TextRenderer::Impl {
     TextKey key{wanted.font, wanted.color, std::string(cp932Text)};
     ++counters.stringsRendered;
     const std::string utf8 = Cp932ToUtf8(cp932Text);
+    const Uint32 missing = FirstMissingGlyph(font.ttf->get(), utf8);
+    if (missing != 0 && filesLackingGlyphs.insert(font.description.file).second) {
+      // Without a Japanese font fontconfig hands over whatever it has, which draws the menus as
+      // empty boxes or nothing at all.
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
+      warn("the font " + font.description.file + " (" + font.description.family +
+           ") lacks characters of the game's texts, such as " + code +
+           ", so some text shows as boxes or not at all; install fonts-ipafont-gothic or "
+           "fonts-vlgothic");
+    }
     const SDL_Color ink{Uint8(key.color >> 16), Uint8(key.color >> 8), Uint8(key.color), 255};
     // Blended gives grey-level edges; Solid gives the exact colour only, as the game's plain
     // texts and its non-antialiased fonts are drawn.
@@ -232,14 +267,29 @@ struct TextRenderer::Impl {
     }
     recentTexts.push_front({key, std::move(texture), surface->w, surface->h});
     textIndex.emplace(std::move(key), recentTexts.begin());
-    if (recentTexts.size() > kCachedStrings) {
+    cachedTextBytes += TextBytes(recentTexts.front());
+    while (recentTexts.size() > 1 &&
+           (recentTexts.size() > kCachedStrings || cachedTextBytes > kCachedTextBytes)) {
+      cachedTextBytes -= TextBytes(recentTexts.back());
       textIndex.erase(recentTexts.back().key);
       recentTexts.pop_back();
     }
     return &recentTexts.front();
   }
 
+  // Lets go of the faces and files only this cache still holds. A face made again later is
+  // looked up again: a game that keeps within the limit never comes here.
+  void ForgetUnusedFonts() {
+    std::erase_if(fonts, [](const auto& entry) { return entry.second.use_count() <= 1; });
+    std::erase_if(files, [](const auto& entry) { return entry.second.use_count() <= 1; });
+  }
+
+  static std::size_t TextBytes(const RenderedText& text) {
+    return std::size_t(text.width) * std::size_t(text.height) * 4;
+  }
+
   void DropTextures() {
+    cachedTextBytes = 0;
     textIndex.clear();
     recentTexts.clear();
     textureOwner = nullptr;
@@ -267,6 +317,7 @@ std::shared_ptr<const Font> TextRenderer::OpenFont(std::string_view cp932Face, i
   Impl::FontKey key{std::string(cp932Face), size, thickness, antialiased, italic != 0};
   auto font = impl_->MakeFont(cp932Face, size, thickness, antialiased, italic != 0);
   impl_->fonts.emplace(std::move(key), font);
+  if (impl_->fonts.size() > kCachedFonts) impl_->ForgetUnusedFonts();
   return font;
 }
 
@@ -289,6 +340,8 @@ int TextRenderer::Draw(SDL_Renderer* renderer, const Font& font, int x, int y,
 }
 
 void TextRenderer::DropTextures() { impl_->DropTextures(); }
+
+void TextRenderer::CloseFontLookup() { impl_->resolver.reset(); }
 
 const FontDescription& TextRenderer::Describe(const Font& font) { return font.description; }
 

@@ -50,6 +50,9 @@ class TextRenderer {
            KitColor color);
   // Drops every cached texture (they belong to `renderer`); call before destroying a renderer.
   void DropTextures();
+  // Frees fontconfig's configuration and font list, as the process ends while fonts are still
+  // held; fonts already made stay usable, and the next new face loads them again.
+  void CloseFontLookup();
 
   static const FontDescription& Describe(const Font& font);
   Counters GetCounters() const;
