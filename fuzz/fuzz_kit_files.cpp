@@ -17,20 +17,14 @@
 #include <memory>
 #include <string>
 
+#include "headless_kit.h"
 #include "kit/backend.h"
-#include "kit/data_path.h"
-#include "kit/sdl/sdl_backend.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path scratch;
-
-void RemoveScratch() {
-  std::error_code error;
-  fs::remove_all(scratch, error);
-}
 
 // Makes the thing of kind `kind` at `path`; a socket's descriptor is returned to be closed.
 int Make(std::uint8_t kind, const fs::path& path, const std::uint8_t* data, std::size_t size) {
@@ -98,18 +92,8 @@ void UseAsTune(const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  // libFuzzer keeps its own handlers, so an interrupted run still stops and reports.
-  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
-  scratch = fs::temp_directory_path() / ("cage-fuzz-files-" + std::to_string(getpid()));
-  fs::create_directories(scratch);
-  std::atexit(RemoveScratch);
-  kit::SetDataDirectory(scratch);
-  kit::SetBackend(std::make_unique<kit::sdl::SdlBackend>(
-      kit::sdl::SdlOptions{.headless = true, .audio = true}));
-  KitInit();
-  SelectBackBuffer(-2);
+  scratch = fuzz::UseScratchData("cage-fuzz-files");
+  fuzz::StartHeadlessKit(true);
   return 0;
 }
 

@@ -14,9 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "headless_kit.h"
 #include "kit/backend.h"
-#include "kit/data_path.h"
-#include "kit/sdl/sdl_backend.h"
 
 namespace {
 
@@ -26,11 +25,6 @@ fs::path scratch;
 std::atomic<int> mixesDone{0};
 
 void CountMix(void*, Uint8*, int) { ++mixesDone; }
-
-void RemoveScratch() {
-  std::error_code error;
-  fs::remove_all(scratch, error);
-}
 
 void Write(const fs::path& file, const uint8_t* data, size_t size) {
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
@@ -65,18 +59,8 @@ void PlayTune(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  // libFuzzer keeps its own handlers, so an interrupted run still stops and reports.
-  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
-  scratch = fs::temp_directory_path() / ("cage-fuzz-media-" + std::to_string(getpid()));
-  fs::create_directories(scratch);
-  std::atexit(RemoveScratch);
-  kit::SetDataDirectory(scratch);
-  kit::SetBackend(std::make_unique<kit::sdl::SdlBackend>(
-      kit::sdl::SdlOptions{.headless = true, .audio = true}));
-  KitInit();
-  SelectBackBuffer(-2);
+  scratch = fuzz::UseScratchData("cage-fuzz-media");
+  fuzz::StartHeadlessKit(true);
   return 0;
 }
 

@@ -8,16 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "headless_kit.h"
 #include "kit/backend.h"
-#include "kit/sdl/sdl_backend.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
-  kit::SetBackend(std::make_unique<kit::sdl::SdlBackend>(
-      kit::sdl::SdlOptions{.headless = true, .audio = false}));
-  KitInit();
-  SelectBackBuffer(-2);
+  fuzz::StartHeadlessKit(/*audio=*/false);
   return 0;
 }
 
