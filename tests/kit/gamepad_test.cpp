@@ -2,6 +2,8 @@
 // Game controllers on the SDL backend headless, driven through SDL's virtual joysticks: what a
 // pad's buttons and stick hold down as the kit's key codes, pads plugged in before and while the
 // kit runs, taps, the stick's dead zone, and a pad unplugged while it holds keys.
+#include "kit/sdl/gamepad.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/sdl/gamepad.h"
 #include "kit/sdl/sdl_backend.h"
 #include "virtual_pad.h"
 
