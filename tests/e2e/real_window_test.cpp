@@ -1,6 +1,6 @@
-// The real cagerunner in a real X window (Xvfb): it opens, shows the title, reacts to Enter typed
-// with xdotool, paces at no more than 60 frames a second, and exits 0 when the window manager's
-// close button asks it to.
+// The real cagerunner in a real X window (Xvfb): it opens, carries the WM_CLASS its menu entry
+// names, shows the title, reacts to Enter typed with xdotool, paces at no more than 60 frames a
+// second, and exits 0 when the window manager's close button asks it to.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -106,13 +106,23 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
   return -1;
 }
 
+// The value of `key=` in the [Desktop Entry] of a desktop file, or "" when it has none.
+std::string DesktopEntryValue(const fs::path& desktopFile, const std::string& key) {
+  std::ifstream file(desktopFile);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return "";
+}
+
 Surface Screenshot(const std::string& display, const std::string& window, const fs::path& png) {
   RunCommand({"env", "DISPLAY=" + display, "import", "-window", window, png.string()});
   return LoadPicture(png);
 }
 
 TEST(RealWindow, OpensShowsTheTitleReactsToEnterPacesAndClosesLikeAPlayerWould) {
-  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+  for (const char* tool : {"Xvfb", "xdotool", "import", "xprop"}) {
     if (!HasCommand(tool)) GTEST_SKIP() << "no " << tool << ": cannot try the real window here";
   }
   VirtualDisplay display;
@@ -126,6 +136,16 @@ TEST(RealWindow, OpensShowsTheTitleReactsToEnterPacesAndClosesLikeAPlayerWould) 
                   "--sync", "--onlyvisible", "--pid", std::to_string(game)});
   ASSERT_FALSE(found.lines.empty()) << "no window appeared\n" << found.errors;
   const std::string window = found.lines.front();
+
+  // Docks match a window to its menu entry by WM_CLASS: the entry's StartupWMClass, which is also
+  // the entry's own id.
+  const fs::path desktopFile = CAGE_DESKTOP_FILE;
+  const std::string wmClass = DesktopEntryValue(desktopFile, "StartupWMClass");
+  EXPECT_EQ(wmClass, desktopFile.stem().string());
+  ProcessResult classes = RunCommand(
+      {"env", "DISPLAY=" + display.Name(), "xprop", "-id", window, "-notype", "WM_CLASS"});
+  ASSERT_EQ(classes.lines.size(), 1u) << classes.errors;
+  EXPECT_EQ(classes.lines.front(), "WM_CLASS = \"" + wmClass + "\", \"" + wmClass + "\"");
   std::this_thread::sleep_for(1s);
 
   Surface title = Screenshot(display.Name(), window, dir / "title.png");

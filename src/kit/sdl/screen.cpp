@@ -22,6 +22,12 @@ SDL_Rect FitGameSurface(int windowWidth, int windowHeight) {
   return SDL_Rect{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
 }
 
+void NameWindowsAfterMenuEntry() {
+  // SDL 2 reads both from the environment when its video starts (no hint names them).
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+}
+
 std::unique_ptr<Screen> Screen::OpenWindow(bool fullscreen) {
   std::unique_ptr<Screen> screen(new Screen());
   Uint32 flags = SDL_WINDOW_RESIZABLE;

@@ -19,6 +19,14 @@ SDL_Rect FitGameSurface(int windowWidth, int windowHeight);
 // frame or a screenshot.
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGB888;
 
+// The id of the game's menu entry (net.cagerunner.CageRunner.desktop) and its AppStream metainfo.
+constexpr char kAppId[] = "net.cagerunner.CageRunner";
+
+// Names the windows SDL will open after the menu entry, so docks and task bars match the window
+// to it: the X11 WM_CLASS and the Wayland app id. Before SDL's video starts; a name the user set
+// in SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS is kept.
+void NameWindowsAfterMenuEntry();
+
 class Screen {
  public:
   static constexpr int kWidth = 640;

@@ -221,6 +221,7 @@ int SdlBackend::Init() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   } else {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    NameWindowsAfterMenuEntry();
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "kit: cannot start the display: %s\n", SDL_GetError());
