@@ -2,10 +2,23 @@
 #include <memory>
 
 #include "kit/backend.h"
+#include "kit/info_options.h"
 #include "kit/sdl/sdl_backend.h"
 #include "shell/shell.h"
 
-int main() {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: cagerunner [STAGE_FILE]\n"
+    "       cagerunner --help | --version\n"
+    "Plays Cage Runner in a window; with STAGE_FILE, Enter on the title plays that stage file.\n"
+    "Keys: Enter chooses, Up and Down move in the menus, Space jumps, F11 or Alt+Enter toggles\n"
+    "fullscreen. See cagerunner(6).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto answered = kit::AnswerInfoOption(argc, argv, "cagerunner", kUsage)) return *answered;
   auto backend = std::make_unique<kit::sdl::SdlBackend>();
   const kit::sdl::SdlBackend& sdl = *backend;
   kit::SetBackend(std::move(backend));

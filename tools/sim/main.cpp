@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/info_options.h"
 #include "sim/check.h"
 #include "sim/input_script.h"
 #include "sim/play.h"
@@ -22,7 +23,9 @@ constexpr char kUsage[] =
     "  cagerunner-sim solve STAGE_FILE                  an input script that clears the stage\n"
     "  cagerunner-sim check STAGE_FILE                  report on a stage file\n"
     "  cagerunner-sim play KEYS_SCRIPT [--data DIR] [--shot N=FILE.png]... [--close-at N]\n"
-    "                     [--stats] [--audio]           the whole game headless\n";
+    "                     [--stats] [--audio]           the whole game headless\n"
+    "  cagerunner-sim --help | --version\n"
+    "See cagerunner-sim(1).\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -96,6 +99,7 @@ int Play(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto answered = kit::AnswerInfoOption(argc, argv, "cagerunner-sim", kUsage)) return *answered;
   if (argc < 2) return Usage();
   std::string command = argv[1];
   if (command == "trace") return Trace(argc, argv);
