@@ -60,23 +60,23 @@ std::uint32_t Crc32(const std::string& bytes, std::size_t from, std::size_t to) 
   return ~crc;
 }
 
-// The stripes as a PNG whose header claims 40000 x 40000 pixels, its checksum made good.
-std::string PngClaimingHugeSize(const fs::path& scratch) {
+// The stripes as a PNG whose header claims `width` x `height` pixels, its checksum made good.
+std::string PngClaiming(const fs::path& scratch, std::uint32_t width, std::uint32_t height) {
   std::string png = StripesAs(scratch, SavePng);
   // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4), … , CRC after 13 bytes.
-  PutBigEndian(png, 16, 40000, 4);
-  PutBigEndian(png, 20, 40000, 4);
+  PutBigEndian(png, 16, width, 4);
+  PutBigEndian(png, 20, height, 4);
   PutBigEndian(png, 29, Crc32(png, 12, 29), 4);
   return png;
 }
 
-// The stripes as a JPEG whose frame header claims 40000 x 40000 pixels.
-std::string JpegClaimingHugeSize(const fs::path& scratch) {
+// The stripes as a JPEG whose frame header claims `width` x `height` pixels.
+std::string JpegClaiming(const fs::path& scratch, std::uint32_t width, std::uint32_t height) {
   std::string jpeg = StripesAs(scratch, SaveJpg);
   const std::size_t frame = jpeg.find("\xFF\xC0");
   if (frame == std::string::npos) return jpeg;
-  PutBigEndian(jpeg, frame + 5, 40000, 2);  // after marker (2), length (2), precision (1)
-  PutBigEndian(jpeg, frame + 7, 40000, 2);
+  PutBigEndian(jpeg, frame + 5, height, 2);  // after marker (2), length (2), precision (1)
+  PutBigEndian(jpeg, frame + 7, width, 2);
   return jpeg;
 }
 
@@ -139,8 +139,13 @@ const BrokenPicture kBrokenPictures[] = {
        }
        return jpeg;
      }},
-    {"huge.png", PngClaimingHugeSize},
-    {"huge.jpg", JpegClaimingHugeSize},
+    {"huge.png", [](const fs::path& scratch) { return PngClaiming(scratch, 40000, 40000); }},
+    {"huge.jpg", [](const fs::path& scratch) { return JpegClaiming(scratch, 40000, 40000); }},
+    // Within the pixels allowed, but a side far longer than any picture the game shows: seconds
+    // and a hundred megabytes to decode.
+    {"long.jpg", [](const fs::path& scratch) { return JpegClaiming(scratch, 64016, 240); }},
+    {"tall.jpg", [](const fs::path& scratch) { return JpegClaiming(scratch, 240, 64016); }},
+    {"long.png", [](const fs::path& scratch) { return PngClaiming(scratch, 64016, 240); }},
     {"drawing.png",
      [](const fs::path&) {
        return std::string(

@@ -130,12 +130,12 @@ Picture::Decoded Picture::Decode(std::FILE& file) {
   } else if (!source) {
     result.error = SDL_GetError();
   } else if (IMG_isPNG(source.get())) {
-    decoded = ReadPng(*bytes, kMostPixels, result.error);
+    decoded = ReadPng(*bytes, kLimits, result.error);
   } else if (const std::optional<PictureSize> size = ReadJpegSize(*source); !size) {
     result.error = "no JPEG frame header";
-  } else if (std::size_t(size->width) * std::size_t(size->height) > kMostPixels) {
-    result.error = "the picture is too large (" + std::to_string(size->width) + " x " +
-                   std::to_string(size->height) + ")";
+  } else if (std::string refusal = SizeRefusal(size->width, size->height, kLimits);
+             !refusal.empty()) {
+    result.error = std::move(refusal);
   } else {
     decoded.reset(IMG_LoadJPG_RW(source.get()));
     if (!decoded) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/sdl/picture_limits.h"
 #include "kit/sdl/screen.h"
 #include "kit/sdl/sdl_owners.h"
 
@@ -72,10 +73,12 @@ class Picture {
   // Bytes B, G, R, A on every machine (ARGB8888 on this one): the alpha byte is the fourth.
   static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_BGRA32;
   // The most pixels a picture may have, 64 MB of them: far more than any of the game's, while a
-  // damaged file that claims 40000 x 40000 would otherwise take gigabytes.
-  static constexpr std::size_t kMostPixels = 4096 * 4096;
+  // damaged file that claims 40000 x 40000 would otherwise take gigabytes. A side is at most 8192,
+  // more than any picture the game shows needs: a 64016 x 240 JPEG is within the pixels but would
+  // take seconds to decode.
+  static constexpr PictureLimits kLimits{4096 * 4096, 8192};
   // The largest picture file read: four times those pixels uncompressed.
-  static constexpr std::size_t kMostFileBytes = kMostPixels * 4 * 4;
+  static constexpr std::size_t kMostFileBytes = kLimits.mostPixels * 4 * 4;
 
   struct Decoded {
     SurfacePtr pixels;

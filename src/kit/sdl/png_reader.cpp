@@ -6,7 +6,7 @@
 
 namespace kit::sdl {
 
-SurfacePtr ReadPng(std::string_view bytes, std::size_t mostPixels, std::string& error) {
+SurfacePtr ReadPng(std::string_view bytes, const PictureLimits& limits, std::string& error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
@@ -14,9 +14,8 @@ SurfacePtr ReadPng(std::string_view bytes, std::size_t mostPixels, std::string& 
     return nullptr;
   }
   image.format = PNG_FORMAT_BGRA;
-  if (std::size_t(image.width) * image.height > mostPixels) {
-    error = "the picture is too large (" + std::to_string(image.width) + " x " +
-            std::to_string(image.height) + ")";
+  error = SizeRefusal(image.width, image.height, limits);
+  if (!error.empty()) {
     png_image_free(&image);
     return nullptr;
   }

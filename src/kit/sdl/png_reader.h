@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "kit/sdl/picture_limits.h"
 #include "kit/sdl/sdl_owners.h"
 
 namespace kit::sdl {
 
 // The PNG picture in `bytes` as BGRA32 pixels (bytes B, G, R, A, straight alpha), or nullptr with
-// the reason in `error`. A picture of more than `mostPixels` pixels is refused before it is
-// decoded.
-SurfacePtr ReadPng(std::string_view bytes, std::size_t mostPixels, std::string& error);
+// the reason in `error`. A picture beyond `limits` is refused before it is decoded.
+SurfacePtr ReadPng(std::string_view bytes, const PictureLimits& limits, std::string& error);
 
 }  // namespace kit::sdl

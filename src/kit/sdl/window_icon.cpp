@@ -18,7 +18,7 @@ bool SetWindowIconFrom(SDL_Window& window, const std::filesystem::path& file) {
   constexpr std::size_t kMostBytes = 4 * kMostPixels;
   std::string error;
   const std::optional<std::string> bytes = ReadRegularFile(file, kMostBytes, error);
-  SurfacePtr icon = bytes ? ReadPng(*bytes, kMostPixels, error) : nullptr;
+  SurfacePtr icon = bytes ? ReadPng(*bytes, {kMostPixels, kMostPixels}, error) : nullptr;
   if (!icon) {
     std::fprintf(stderr, "kit: no window icon from %s: %s\n", file.c_str(), error.c_str());
     return false;
