@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/backend.h"
+#include "kit/web/web_pads.h"
 
 namespace kit::web {
 
@@ -27,6 +28,7 @@ class WebBackend : public Backend {
     std::size_t next = 0;
   };
   std::map<int, OpenFile> files_;
+  WebPads pads_;
   int nextFile_ = 1;
 };
 

@@ -4,23 +4,24 @@ export const kHeight = 480;
 
 export const screen = {canvas: null, ctx: null};
 
-function fitCanvas() {
-  // Sized in device pixels, like the desktop window: a whole multiple of the game's pixels
-  // where one fits (drawn crisp), otherwise as large as fits (smoothed).
+// The canvas keeps the game's 640 x 480 pixels; the page shows them where the kit's window fit
+// places them in the page's device pixels, as the desktop places them in its window (the page
+// centres the canvas).
+function fitCanvas(fit) {
   const canvas = screen.canvas;
   const ratio = devicePixelRatio || 1;
-  const width = innerWidth * ratio;
-  const height = innerHeight * ratio;
-  const whole = Math.floor(Math.min(width / kWidth, height / kHeight));
-  let w = kWidth * whole;
-  let h = kHeight * whole;
-  if (whole < 1) {
-    w = Math.min(width, height * kWidth / kHeight);
-    h = w * kHeight / kWidth;
-  }
-  canvas.style.width = w / ratio + 'px';
-  canvas.style.height = h / ratio + 'px';
-  canvas.style.imageRendering = whole >= 1 ? 'pixelated' : 'auto';
+  const place = fit(Math.round(innerWidth * ratio), Math.round(innerHeight * ratio));
+  canvas.style.width = place.width / ratio + 'px';
+  canvas.style.height = place.height / ratio + 'px';
+  canvas.style.imageRendering = place.sharp ? 'pixelated' : 'auto';
+}
+
+// The page's pixel ratio changes when the window moves to another screen or the page is zoomed.
+function refitOnPixelRatioChange(fit) {
+  matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+    fitCanvas(fit);
+    refitOnPixelRatioChange(fit);
+  }, {once: true});
 }
 
 export function toggleFullscreen() {
@@ -35,7 +36,8 @@ function showFullscreenButton() {
   const button = document.getElementById('fullscreen');
   if (!button) return;
   button.addEventListener('click', toggleFullscreen);
-  // Shown while the mouse moves, so it never covers the game for a player at the keyboard.
+  // Shown while the mouse moves, so it never covers the game for a player at the keyboard; on a
+  // touch screen always (the page's style), in the corner of the bars or over the sky.
   let hide = 0;
   addEventListener('mousemove', () => {
     button.classList.add('shown');
@@ -44,13 +46,15 @@ function showFullscreenButton() {
   });
 }
 
-export function openScreen() {
+// `fit(width, height)` places the game's picture in a page of that many device pixels.
+export function openScreen(fit) {
   screen.canvas = document.getElementById('screen');
   screen.canvas.width = kWidth;
   screen.canvas.height = kHeight;
   screen.ctx = screen.canvas.getContext('2d', {alpha: false});
-  fitCanvas();
-  addEventListener('resize', fitCanvas);
+  fitCanvas(fit);
+  addEventListener('resize', () => fitCanvas(fit));
+  refitOnPixelRatioChange(fit);
   showFullscreenButton();
 }
 
