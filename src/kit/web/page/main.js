@@ -3,7 +3,7 @@
 import createCageRunner from '../cagerunner.js';
 
 import {makeKitCalls} from './kit_calls.js';
-import {closeAt, keysScript} from './params.js';
+import {closeAt, keysScript, sceneLines} from './params.js';
 
 const status = document.getElementById('status');
 
@@ -27,6 +27,7 @@ const runtime = {
   },
 };
 runtime.cagePage = makeKitCalls(runtime);
+runtime.cageSceneLines = sceneLines;
 window.CageWebPage = runtime.cagePage;  // tests and benchmarks look in
 
 // The game's exit() inside a resumed call ends it by throwing ExitStatus through the promise that
