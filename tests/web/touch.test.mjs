@@ -129,4 +129,54 @@ describe('touch', () => {
                  'a frame without the jump looks different');
        assert.deepEqual(problems, []);
      });
+
+  for (const viewport of [kPhone, {...kPhone, width: 667, height: 375}]) {
+    it(`keeps the page still, and offers fullscreen beside the game (${viewport.width} x ` +
+       `${viewport.height})`, async () => {
+      const live = await openPhone(viewport);
+      const {page} = live;
+      const style = await page.$eval('body', (body) => {
+        const computed = getComputedStyle(body);
+        return [computed.touchAction, computed.userSelect];
+      });
+      assert.deepEqual(style, ['none', 'none']);
+      // The page's listeners are on the window; one added after them sees what they did.
+      await page.evaluate(() => {
+        window.prevented = {};
+        for (const type of ['touchstart', 'touchmove', 'touchend', 'contextmenu']) {
+          addEventListener(type, (event) => {
+            prevented[type] = event.defaultPrevented;
+          });
+        }
+      });
+      await live.down(100, 100);
+      await live.move(100, 200);
+      await live.up();
+      await page.evaluate(() => document.getElementById('screen').dispatchEvent(
+          new MouseEvent('contextmenu', {bubbles: true, cancelable: true})));
+      assert.deepEqual(await page.evaluate(() => prevented),
+                       {touchstart: true, touchmove: true, touchend: true, contextmenu: true});
+
+      const boxes = await page.evaluate(() => {
+        const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+        return {game: rect('screen'), button: rect('fullscreen'),
+                opacity: Number(getComputedStyle(document.getElementById('fullscreen')).opacity)};
+      });
+      const {game, button} = boxes;
+      assert.ok(boxes.opacity > 0, 'the fullscreen button shows on a touch screen');
+      assert.ok(button.width >= 40 && button.height >= 40, 'large enough for a thumb');
+      assert.ok(button.left >= game.right || button.bottom <= game.top,
+                `the button covers the game: ${JSON.stringify(boxes)}`);
+      // A tap on the button is no Enter for the game.
+      await live.show(1);
+      await live.tap(button.x + button.width / 2, button.y + button.height / 2);
+      const enter = await page.evaluate(() => {
+        const keys = new Int8Array(256);
+        CageWebPage.readKeys(keys);
+        return [keys[28], keys[57]];
+      });
+      assert.deepEqual(enter, [0, 0]);
+      await page.close();
+    });
+  }
 });

@@ -12,7 +12,7 @@ import {frameTimes, shotFrames} from './params.js';
 import {
   drawImage, forgetReleasedPictures, imageSize, loadImage, releasePicture,
 } from './pictures.js';
-import {clearScreen, openScreen, screenshot} from './screen.js';
+import {clearScreen, openScreen, refitOnPixelRatioChange, screenshot} from './screen.js';
 import {createFont, drawText, forgetRenderedTexts, loadText} from './text.js';
 import {listenToTouch} from './touch.js';
 
@@ -61,6 +61,7 @@ export function makeKitCalls(runtime) {
       if (frameWork) frameWork[frames % frameWork.length] = performance.now() - workStart;
       if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();
       forgetReadTaps();
+      refitOnPixelRatioChange();
       await nextFrame();
       workStart = performance.now();
       return 0;

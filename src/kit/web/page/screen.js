@@ -2,26 +2,25 @@
 export const kWidth = 640;
 export const kHeight = 480;
 
-export const screen = {canvas: null, ctx: null};
+export const screen = {canvas: null, ctx: null, fit: null, fittedRatio: 0};
 
 // The canvas keeps the game's 640 x 480 pixels; the page shows them where the kit's window fit
 // places them in the page's device pixels, as the desktop places them in its window (the page
 // centres the canvas).
-function fitCanvas(fit) {
+function fitCanvas() {
   const canvas = screen.canvas;
   const ratio = devicePixelRatio || 1;
-  const place = fit(Math.round(innerWidth * ratio), Math.round(innerHeight * ratio));
+  screen.fittedRatio = ratio;
+  const place = screen.fit(Math.round(innerWidth * ratio), Math.round(innerHeight * ratio));
   canvas.style.width = place.width / ratio + 'px';
   canvas.style.height = place.height / ratio + 'px';
   canvas.style.imageRendering = place.sharp ? 'pixelated' : 'auto';
 }
 
-// The page's pixel ratio changes when the window moves to another screen or the page is zoomed.
-function refitOnPixelRatioChange(fit) {
-  matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
-    fitCanvas(fit);
-    refitOnPixelRatioChange(fit);
-  }, {once: true});
+// Called every frame: the page's pixel ratio changes when the window moves to another screen or
+// the page is zoomed, and not every browser says so with an event.
+export function refitOnPixelRatioChange() {
+  if ((devicePixelRatio || 1) !== screen.fittedRatio) fitCanvas();
 }
 
 export function toggleFullscreen() {
@@ -52,9 +51,9 @@ export function openScreen(fit) {
   screen.canvas.width = kWidth;
   screen.canvas.height = kHeight;
   screen.ctx = screen.canvas.getContext('2d', {alpha: false});
-  fitCanvas(fit);
-  addEventListener('resize', () => fitCanvas(fit));
-  refitOnPixelRatioChange(fit);
+  screen.fit = fit;
+  fitCanvas();
+  addEventListener('resize', fitCanvas);
   showFullscreenButton();
 }
 
