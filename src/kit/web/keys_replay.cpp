@@ -22,6 +22,9 @@ EM_JS(char*, cageweb_keys_script, (),
 EM_JS(int, cageweb_keys_failed, (), { return Module.cageKeysFailed ? 1 : 0; });
 EM_JS(int, cageweb_close_at, (), { return Module.cageCloseAt || 0; });
 EM_JS(int, cageweb_scene_lines, (), { return Module.cageSceneLines ? 1 : 0; });
+// The page shows why a keys script was refused.
+EM_JS(void, cageweb_keys_refused, (const char* error),
+      { Module.cageKeysError = UTF8ToString(error); });
 
 namespace kit::web {
 namespace {
@@ -65,6 +68,7 @@ ReplayChoice WrapForReplay(std::unique_ptr<Backend> backend) {
   auto keys = script::ParseKeysScript(text.get(), error);
   if (!keys) {
     std::fprintf(stderr, "keys script: %s\n", error.c_str());
+    cageweb_keys_refused(error.c_str());
     return {nullptr, true, false};
   }
   auto input = std::make_unique<ScriptedInput>(std::move(backend));
