@@ -4,31 +4,17 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {repo} from './desktop.mjs';
-import {startServer} from './static_server.mjs';
+import {site, useSite} from './site_fixture.mjs';
 
-const site = path.join(repo, 'build/web');
-let browser;
-let server;
-
-before(async () => {
-  server = await startServer({root: site});
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const fixture = useSite();
 
 const statusOf = (page) => page.$eval('#status', (status) => status.textContent);
 
 describe('bad cases', () => {
   it('opened from disk, says to serve the folder and how', async () => {
-    const page = await browser.newPage();
+    const page = await fixture.browser.newPage();
     await page.goto(pathToFileURL(path.join(site, 'index.html')).href);
     const status = await statusOf(page);
     await page.close();
@@ -38,19 +24,20 @@ describe('bad cases', () => {
   });
 
   it('shows why a keys script does not parse', async () => {
-    const page = await browser.newPage();
+    const page = await fixture.browser.newPage();
     const keys = encodeURIComponent('data:text/plain,2 enter\n5 jump\n');
-    await page.goto(`${server.url}index.html?keys=${keys}`);
+    await page.goto(`${fixture.server.url}index.html?keys=${keys}`);
     await page.waitForFunction(() => /stopped/.test(document.getElementById('status').textContent));
     const status = await statusOf(page);
     await page.close();
     assert.match(status, /status 2/);
-    assert.match(status, /does not parse: line 2: expected "A\[-B\] KEY\[,KEY\.\.\.\]", got "5 jump"/);
+    assert.match(status,
+                 /does not parse: line 2: expected "A\[-B\] KEY\[,KEY\.\.\.\]", got "5 jump"/);
   });
 
   it('ignores unpaced and shots without a keys script', async () => {
-    const page = await browser.newPage();
-    await page.goto(`${server.url}index.html?unpaced&shots=1,2,3`);
+    const page = await fixture.browser.newPage();
+    await page.goto(`${fixture.server.url}index.html?unpaced&shots=1,2,3`);
     await page.waitForFunction(() => window.CageWebPage && CageWebPage.frames() >= 3);
     await new Promise((resolve) => setTimeout(resolve, 500));
     const {frames, shots} = await page.evaluate(() => ({frames: CageWebPage.frames(),

@@ -2,25 +2,11 @@
 // canvas keeps the game's 640 x 480 pixels and is shown as the largest 4:3 box the page holds in
 // device pixels, sharp only at a whole multiple; a change of pixel ratio alone re-fits it.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {repo} from './desktop.mjs';
-import {startServer} from './static_server.mjs';
+import {useSite} from './site_fixture.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  server = await startServer({root: path.join(repo, 'build/web')});
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const fixture = useSite();
 
 // The canvas as shown: CSS box in device pixels, its own pixels, and whether it is sharp.
 const shown = (page) => page.$eval('#screen', (canvas) => {
@@ -28,23 +14,25 @@ const shown = (page) => page.$eval('#screen', (canvas) => {
   const ratio = devicePixelRatio;
   return {x: Math.round(box.x * ratio), y: Math.round(box.y * ratio),
           width: Math.round(box.width * ratio), height: Math.round(box.height * ratio),
-          pixels: [canvas.width, canvas.height], sharp: canvas.style.imageRendering === 'pixelated'};
+          pixels: [canvas.width, canvas.height],
+          sharp: canvas.style.imageRendering === 'pixelated'};
 });
 
 async function openAt(viewport) {
-  const page = await browser.newPage();
+  const page = await fixture.browser.newPage();
   await page.setViewport(viewport);
-  await page.goto(server.url);
+  await page.goto(fixture.server.url);
   await page.waitForFunction(() => window.CageWebPage && CageWebPage.frames() >= 1);
   return page;
 }
 
 describe('the page fits its window', () => {
   for (const {width, height, ratio, expected} of [
-    // A maximised browser on a 1920 x 1080 screen: filled top to bottom, smoothed.
+    // A maximised fixture.browser on a 1920 x 1080 screen: filled top to bottom, smoothed.
     {width: 1920, height: 950, ratio: 1, expected: {x: 327, y: 0, width: 1266, height: 950}},
     // Twice the game's size in device pixels: sharp.
-    {width: 640, height: 480, ratio: 2, expected: {x: 0, y: 0, width: 1280, height: 960, sharp: true}},
+    {width: 640, height: 480, ratio: 2,
+     expected: {x: 0, y: 0, width: 1280, height: 960, sharp: true}},
     {width: 1366, height: 768, ratio: 1, expected: {x: 171, y: 0, width: 1024, height: 768}},
     // A phone upright and on its side, at its pixel ratio of 2 or 3.
     {width: 375, height: 667, ratio: 2, expected: {x: 0, y: 387, width: 750, height: 562}},

@@ -3,31 +3,13 @@
 // (with the desktop's dead zone: a stick short of half way presses nothing, and one let back
 // past a quarter keeps its key), and the desktop given the same keys plays the same scenes.
 import assert from 'node:assert/strict';
-import {mkdtemp, rm} from 'node:fs/promises';
-import os from 'node:os';
-import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {Keys, repo} from './desktop.mjs';
+import {Keys} from './desktop.mjs';
 import {openLivePage, playOnDesktop, sameFrame} from './live_page.mjs';
-import {startServer} from './static_server.mjs';
+import {useSite} from './site_fixture.mjs';
 
-let browser;
-let server;
-let scratch;
-
-before(async () => {
-  scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-web-pads-'));
-  server = await startServer({root: path.join(repo, 'build/web')});
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (scratch) await rm(scratch, {recursive: true, force: true});
-});
+const fixture = useSite();
 
 // Standard-layout button indexes.
 const kA = 0;
@@ -37,7 +19,7 @@ const kDpadUp = 12;
 describe('gamepads', () => {
   it('play the menus as on the desktop, also a pad connected after the page opened',
      async () => {
-       const live = await openLivePage(browser, server.url, {
+       const live = await openLivePage(fixture.browser, fixture.server.url, {
          viewport: {width: 640, height: 480},
          beforeLoad: (page) => page.evaluateOnNewDocument(() => {
            const pads = [];
@@ -76,7 +58,7 @@ describe('gamepads', () => {
        keys.press(`${downFrom}-${downTo}`, 'down');
        await setPad({stickY: 0.45});  // short of half way: nothing
        await live.show(3);
-       // A pad the browser cannot lay out presses nothing.
+       // A pad the fixture.browser cannot lay out presses nothing.
        await setPad({mapping: '', buttons: [kA, kStart, 13]}, 1);
        await live.show(3);
        const selectFrame = await live.frame();
@@ -99,11 +81,12 @@ describe('gamepads', () => {
        const pageLines = live.sceneLines();
        await live.page.close();
 
-       const desktop = await playOnDesktop(keys, scratch, 'pads', closeAt, {select: selectFrame});
+       const desktop = await playOnDesktop(keys, fixture.scratch, 'pads', closeAt,
+                                           {select: selectFrame});
        assert.equal(desktop.status, 0);
        assert.deepEqual(pageLines, desktop.lines.slice(0, -1));
        assert.match(pageLines.at(-1), /,SceneStage2$/);
-       assert.ok(await sameFrame(browser, selectShot, desktop.shots.select),
+       assert.ok(await sameFrame(fixture.browser, selectShot, desktop.shots.select),
                  'the stick moved the cursor as the desktop moves it');
      });
 });

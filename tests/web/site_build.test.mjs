@@ -17,7 +17,8 @@ const site = path.join(repo, 'build/web');
 async function inputsOf(output) {
   const {stdout} = await run('ninja', ['-C', buildDir, '-t', 'query', output],
                              {maxBuffer: 1 << 24});
-  return new Set(stdout.split('\n').map((line) => line.trim()).filter((line) => line.startsWith('/')));
+  const lines = stdout.split('\n').map((line) => line.trim());
+  return new Set(lines.filter((line) => line.startsWith('/')));
 }
 
 async function filesUnder(folder) {

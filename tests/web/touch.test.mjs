@@ -5,37 +5,19 @@
 // and must give the same scene lines and the same frames. Also: no scrolling, zoom or menus on
 // the game, and a fullscreen button that does not cover it.
 import assert from 'node:assert/strict';
-import {mkdtemp, rm} from 'node:fs/promises';
-import os from 'node:os';
-import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {Keys, repo} from './desktop.mjs';
+import {Keys} from './desktop.mjs';
 import {openLivePage, playOnDesktop, sameFrame, showUntilScene} from './live_page.mjs';
-import {startServer} from './static_server.mjs';
+import {useSite} from './site_fixture.mjs';
 
 const kPhone = {width: 375, height: 667, hasTouch: true, isMobile: true};
-let browser;
-let server;
-let scratch;
-
-before(async () => {
-  scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-web-touch-'));
-  server = await startServer({root: path.join(repo, 'build/web')});
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (scratch) await rm(scratch, {recursive: true, force: true});
-});
+const fixture = useSite();
 
 // A phone page with a finger: down, move and up at CSS pixel points, as DevTools sends them.
 async function openPhone(viewport = kPhone) {
   let cdp;
-  const live = await openLivePage(browser, server.url, {
+  const live = await openLivePage(fixture.browser, fixture.server.url, {
     viewport,
     beforeLoad: async (page) => {
       cdp = await page.createCDPSession();
@@ -110,22 +92,24 @@ describe('touch', () => {
        const problems = live.lines.filter(({type}) => type === 'pageerror' || type === 'error');
        await live.page.close();
 
-       const desktop = await playOnDesktop(keys, scratch, 'touch', closeAt,
+       const desktop = await playOnDesktop(keys, fixture.scratch, 'touch', closeAt,
                                            {select: swiped, jump: landed + 1, held});
        assert.equal(desktop.status, 0);
        assert.deepEqual(pageLines, desktop.lines.slice(0, -1));
        assert.equal(pageLines.filter((line) => line.endsWith(',SceneGameOver')).length, 2);
-       assert.ok(await sameFrame(browser, selectShot, desktop.shots.select),
+       assert.ok(await sameFrame(fixture.browser, selectShot, desktop.shots.select),
                  'the swipe moved the cursor as Down does');
-       assert.ok(await sameFrame(browser, jumpShot, desktop.shots.jump, {hasText: false}),
+       assert.ok(await sameFrame(fixture.browser, jumpShot, desktop.shots.jump, {hasText: false}),
                  'the touch jumped in the frame it landed in');
-       assert.ok(await sameFrame(browser, heldShot, desktop.shots.held, {hasText: false}),
+       assert.ok(await sameFrame(fixture.browser, heldShot, desktop.shots.held, {hasText: false}),
                  'the held touch kept jumping as held Space does');
        // Without the touch the runner would still be on the ground.
        const still = new Keys();
        still.lines = keys.lines.filter((line) => !line.endsWith(' space') || !line.includes('-'));
-       const without = await playOnDesktop(still, scratch, 'still', landed + 1, {jump: landed + 1});
-       assert.ok(!(await sameFrame(browser, jumpShot, without.shots.jump, {hasText: false})),
+       const without = await playOnDesktop(still, fixture.scratch, 'still', landed + 1,
+                                           {jump: landed + 1});
+       assert.ok(!(await sameFrame(fixture.browser, jumpShot, without.shots.jump,
+                                   {hasText: false})),
                  'a frame without the jump looks different');
        assert.deepEqual(problems, []);
      });
