@@ -52,6 +52,16 @@ describe('the page fits its window', () => {
     });
   }
 
+  it('re-fits when the window changes shape (a phone turned on its side)', async () => {
+    const page = await openAt({width: 375, height: 667, deviceScaleFactor: 1});
+    await page.setViewport({width: 667, height: 375, deviceScaleFactor: 1});
+    await page.waitForFunction(() => document.getElementById('screen').style.width === '500px');
+    const {x, ...rest} = await shown(page);
+    assert.ok(Math.abs(x - 83) <= 1, `x ${x}`);  // 83.5: centring rounds either way
+    assert.deepEqual(rest, {y: 0, width: 500, height: 375, pixels: [640, 480], sharp: false});
+    await page.close();
+  });
+
   it('re-fits when only the pixel ratio changes (another screen, page zoom)', async () => {
     const page = await openAt({width: 960, height: 720, deviceScaleFactor: 1});
     assert.deepEqual(await shown(page), {x: 0, y: 0, width: 960, height: 720, pixels: [640, 480],

@@ -2,7 +2,7 @@
 // finger stays down, so it keeps jumping as Space does); a tap, a finger lifted near where it
 // went down, is Enter; a swipe up or down is Up or Down, once per swipe and never also a tap. The
 // run reads only Space and the menus only Enter, Up and Down, so no scene needs telling apart.
-import {pressKey, releaseAllKeys, releaseKey} from './keys.js';
+import {pressKey, releaseKey} from './keys.js';
 
 // Distances as shares of the page's shorter side: a finger that strays further is no tap; one
 // that goes this far up or down (more than sideways) is a swipe.
@@ -67,8 +67,5 @@ export function listenToTouch(keys, onGesture) {
   }, {passive: false});
   addEventListener('touchcancel', (event) => lift(event, true));
   addEventListener('contextmenu', (event) => event.preventDefault());
-  addEventListener('blur', () => {
-    fingers.clear();
-    releaseAllKeys();
-  });
+  addEventListener('blur', () => fingers.clear());  // the keyboard's listener lets go of the keys
 }
