@@ -3,10 +3,20 @@
 // the D-pad and the face buttons are unknown.
 const kStickTravel = 32767;
 
+// The browser's pads: none where it has no Gamepad API (a page not served securely) or forbids it
+// (a frame whose permissions policy leaves gamepads out throws).
+function gamepads() {
+  try {
+    return navigator.getGamepads ? navigator.getGamepads() : [];
+  } catch {
+    return [];
+  }
+}
+
 // Writes {connected, buttons, stickY} for up to `most` pads into `out` (3 ints each); returns how
 // many it wrote.
 export function readPads(out, most) {
-  const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+  const pads = gamepads();
   const count = Math.min(most, pads.length);
   for (let i = 0; i < count; ++i) {
     const pad = pads[i];
