@@ -12,6 +12,7 @@ const kTypes = {
   '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg', '.JPG': 'image/jpeg',
   '.woff2': 'font/woff2', '.mid': 'audio/midi', '.sf2': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8', '.conf': 'application/xml', '.keys': 'text/plain',
+  '.webmanifest': 'application/manifest+json', '.opus': 'audio/ogg', '.ogg': 'audio/ogg',
 };
 
 // Serves `root` (and `extra`: URL path -> file, e.g. keys scripts written by a test); `hidden`

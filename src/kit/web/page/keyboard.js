@@ -9,8 +9,7 @@ const kKeepFromPage = new Set([
   'End', 'Enter', 'Tab', 'Backspace',
 ]);
 
-// `onKeyPressed` hears of every key the game is given (the music starts at the first).
-export function listenToKeyboard(onKeyPressed) {
+export function listenToKeyboard() {
   addEventListener('keydown', (event) => {
     if (event.code === 'Enter' && event.altKey) {  // the fullscreen toggle never reaches the game
       event.preventDefault();
@@ -20,7 +19,6 @@ export function listenToKeyboard(onKeyPressed) {
     if (kKeepFromPage.has(event.code)) event.preventDefault();
     const code = kKeyCodes[event.code];
     if (code !== undefined) pressKey(code);
-    onKeyPressed();
   });
   addEventListener('keyup', (event) => {
     if (kKeepFromPage.has(event.code)) event.preventDefault();

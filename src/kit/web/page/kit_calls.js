@@ -1,11 +1,14 @@
 // The kit's calls into the page, one method each (web_kit_library.js calls them through
 // Module.cagePage). Those returning promises suspend the game until they resolve.
-import {playMusic, startAudio, stopMusic} from './audio.js';
+import {
+  audioState, listenForGestures, pauseMusic, playMusic, prefetchMusic, stopMusic,
+} from './audio.js';
 import {fetchFile} from './files.js';
+import {keepSiteOffline} from './offline.js';
 import {handles} from './handles.js';
 import {listenToKeyboard} from './keyboard.js';
 import {forgetReadTaps, keyDown, readKeys} from './keys.js';
-import {listenToFocus, nextFrame, whilePaused} from './pacing.js';
+import {listenToFocus, nextFrame, onPauseChange, whilePaused} from './pacing.js';
 import {frameTimes, shotFrames} from './params.js';
 import {
   drawImage, forgetReleasedPictures, imageSize, loadImage, releasePicture,
@@ -34,8 +37,10 @@ export function makeKitCalls(runtime) {
   return {
     async init() {
       openScreen();
-      listenToKeyboard(startAudio);
+      listenToKeyboard();
       listenToFocus();
+      listenForGestures();
+      onPauseChange(pauseMusic);
       await loadText();
       workStart = performance.now();
       return 0;
@@ -50,7 +55,11 @@ export function makeKitCalls(runtime) {
 
     async present() {
       ++frames;
-      if (frames === 1) window.cageFirstFrameMs = performance.now();  // since navigation
+      if (frames === 1) {
+        window.cageFirstFrameMs = performance.now();  // since navigation
+        prefetchMusic();
+        keepSiteOffline();
+      }
       if (frameWork) frameWork[frames % frameWork.length] = performance.now() - workStart;
       if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();
       forgetReadTaps();
@@ -91,5 +100,6 @@ export function makeKitCalls(runtime) {
     frameWork: () => frameWork,
     frames: () => frames,
     wasmBytes: () => runtime.HEAP8.buffer.byteLength,
+    audioState,
   };
 }
