@@ -72,11 +72,15 @@ function decodedTune(path) {
   return found;
 }
 
-// Fetches and decodes every tune while the player looks at the title.
+// Fetches and decodes every tune while the player looks at the title, one after the other, and
+// none while a tune the game asked for is still on its way: that one has the line to itself.
 export function prefetchMusic() {
-  const start = () => readTunes().then((tunes) => {
-    for (const path of Object.keys(tunes)) decodedTune(path);
-  });
+  const start = async () => {
+    for (const path of Object.keys(await readTunes())) {
+      if (music.wanted) await decodedTune(music.wanted.path);
+      await decodedTune(path);
+    }
+  };
   if (window.requestIdleCallback) requestIdleCallback(start, {timeout: 500});
   else setTimeout(start, 0);
 }
