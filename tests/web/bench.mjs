@@ -25,8 +25,8 @@ const kBudget = {
 // with the whole SoundFont, pictures examined in the page), measured on 2026-12-14 with
 // CAGE_WEB_BEFORE set to a build of that site.
 const kBefore = {
-  date: '2026-12-14', transferBytes: 0, phoneFirstFrameMs: 0, musicAfterRunStartMs: 0,
-  longestTaskMs: 0, longTasks: 0,
+  date: '2026-12-14', transferBytes: 7340530, phoneFirstFrameMs: 2428, musicAfterRunStartMs: 7409,
+  longestTaskMs: 317, longTasks: 2,
 };
 const kRetries = 200;
 const site = path.join(repo, 'build/web');

@@ -31,8 +31,12 @@ async function keepSite() {
 }
 
 self.addEventListener('install', (event) => {
-  // A failure leaves the old build (and its worker) in place; the next visit tries again.
-  event.waitUntil(keepSite().then(() => self.skipWaiting()));
+  // A failure leaves the old build (and its worker) in place, and what this one had kept goes; the
+  // next visit tries again.
+  event.waitUntil(keepSite().then(() => self.skipWaiting(), async (error) => {
+    await caches.delete(kSite.cache);
+    throw error;
+  }));
 });
 
 self.addEventListener('activate', (event) => {

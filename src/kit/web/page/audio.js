@@ -1,6 +1,8 @@
 // Music: the game's tunes rendered ahead of time by the desktop's synthesiser and SoundFont
-// (music/music.json lists them), decoded by the browser and played with Web Audio. The tunes are
-// fetched and decoded once the title shows, so a stage's tune starts with the stage.
+// (music/music.json lists them) and played through Web Audio. A tune played once streams from an
+// audio element, so it starts as soon as its first second has arrived and is decoded away from
+// the page's thread; a tune played to its end or over and over, which must stop or turn round at
+// an exact sample, is decoded whole first. The tunes start downloading once the title shows.
 //
 // Browsers start sound only from a user gesture, and not every key counts as one (Escape, or a
 // modifier alone): every gesture tries again until the sound runs. The music pauses with the game
@@ -12,12 +14,14 @@ const kPlayLoop = 3;  // repeats; anything else plays once
 
 const music = {
   tunes: null,          // promise of game path -> {file, passSeconds}
-  decoded: new Map(),   // game path -> promise of {once, loop: null or AudioBuffer}
+  decoded: new Map(),   // game path -> promise of {once, passSeconds, loop: null or AudioBuffer}
+  streams: new Map(),   // game path -> {element, node}: the tunes played once
   context: null,        // the AudioContext, made at the first gesture
   output: null,         // the gain every tune goes through
   paused: false,        // the game is paused (hidden tab, lost focus)
   wanted: null,         // {path, type, done}: what should be playing
   sources: [],          // the sources playing `wanted`
+  streaming: null,      // the audio element playing `wanted`
   failed: false,        // the sound cannot start; said once on the page
 };
 
@@ -72,14 +76,26 @@ function decodedTune(path) {
   return found;
 }
 
-// Fetches and decodes every tune while the player looks at the title, one after the other, and
-// none while a tune the game asked for is still on its way: that one has the line to itself.
+// A tune's audio element, made once (and its download begun).
+function streamOf(path, tune) {
+  let stream = music.streams.get(path);
+  if (!stream) {
+    const element = new Audio();
+    element.preload = 'auto';
+    element.src = 'music/' + encodeURIComponent(tune.file);
+    element.addEventListener('error', () => {
+      warn('cannot play music ' + path + ': ' + element.src + ' could not be read');
+    });
+    stream = {element, node: null};
+    music.streams.set(path, stream);
+  }
+  return stream;
+}
+
+// Every tune starts downloading while the player looks at the title.
 export function prefetchMusic() {
   const start = async () => {
-    for (const path of Object.keys(await readTunes())) {
-      if (music.wanted) await decodedTune(music.wanted.path);
-      await decodedTune(path);
-    }
+    for (const [path, tune] of Object.entries(await readTunes())) streamOf(path, tune);
   };
   if (window.requestIdleCallback) requestIdleCallback(start, {timeout: 500});
   else setTimeout(start, 0);
@@ -104,6 +120,10 @@ function loopBuffer(tune) {
 }
 
 function stopSources() {
+  if (music.streaming) {
+    music.streaming.pause();
+    music.streaming = null;
+  }
   for (const source of music.sources) {
     source.onended = null;
     try {
@@ -115,8 +135,30 @@ function stopSources() {
   music.sources = [];
 }
 
-// Starts `wanted` from its beginning, if its tune is decoded and the sound can run.
+// Streams a tune played once from its start.
+async function streamWanted(wanted) {
+  const tune = (await readTunes())[wanted.path];
+  if (wanted !== music.wanted) return;
+  wanted.done();
+  if (!tune) {
+    warn('cannot play music ' + wanted.path + ': no rendering of it in music/music.json');
+    return;
+  }
+  if (!music.context) return;
+  stopSources();
+  const stream = streamOf(wanted.path, tune);
+  if (!stream.node) {
+    stream.node = music.context.createMediaElementSource(stream.element);
+    stream.node.connect(music.output);
+  }
+  stream.element.currentTime = 0;
+  music.streaming = stream.element;
+  if (!music.paused) stream.element.play().catch(() => {});
+}
+
+// Starts `wanted` from its beginning, if its tune can be had and the sound can run.
 async function startWanted(wanted) {
+  if (wanted.type !== kPlayWait && wanted.type !== kPlayLoop) return streamWanted(wanted);
   const tune = await decodedTune(wanted.path);
   if (wanted !== music.wanted) return;
   if (!tune || !music.context) {
@@ -149,6 +191,10 @@ async function startWanted(wanted) {
 function followGame() {
   const context = music.context;
   if (!context || context.state === 'closed') return;
+  if (music.streaming) {
+    if (music.paused) music.streaming.pause();
+    else music.streaming.play().catch(() => {});
+  }
   if (music.paused) {
     context.suspend().catch(() => {});
   } else if (context.state !== 'running') {
