@@ -203,7 +203,7 @@ function followGame() {
 }
 
 // Every user gesture: the sound starts (or starts again) unless the game is paused.
-function onGesture() {
+export function startAudio() {
   if (music.failed) return;
   // An event the browser does not count as a gesture (Escape, say) would make a suspended
   // context and a warning; it waits for one that counts.
@@ -227,9 +227,9 @@ function onGesture() {
 export function listenForGestures(hear) {
   for (const type of ['keydown', 'keyup', 'pointerdown', 'pointerup', 'touchstart', 'touchend',
                       'click']) {
-    addEventListener(type, onGesture, {capture: true, passive: true});
+    addEventListener(type, startAudio, {capture: true, passive: true});
   }
-  if (hear) hear(onGesture);
+  if (hear) hear(startAudio);
 }
 
 // The game pauses (hidden tab, lost focus) and goes on: so does the music.

@@ -1,20 +1,23 @@
 // The kit's calls into the page, one method each (web_kit_library.js calls them through
 // Module.cagePage). Those returning promises suspend the game until they resolve.
 import {
-  audioState, listenForGestures, pauseMusic, playMusic, prefetchMusic, stopMusic,
+  audioState, listenForGestures, pauseMusic, playMusic, prefetchMusic, startAudio, stopMusic,
 } from './audio.js';
 import {fetchFile} from './files.js';
 import {keepSiteOffline} from './offline.js';
 import {handles} from './handles.js';
 import {listenToKeyboard} from './keyboard.js';
+import {kitRules} from './kit_rules.js';
 import {forgetReadTaps, keyDown, readKeys} from './keys.js';
 import {listenToFocus, nextFrame, onPauseChange, whilePaused} from './pacing.js';
+import {readPads} from './pads.js';
 import {frameTimes, shotFrames} from './params.js';
 import {
   drawImage, forgetReleasedPictures, imageSize, loadImage, releasePicture,
 } from './pictures.js';
-import {clearScreen, openScreen, screenshot} from './screen.js';
+import {clearScreen, openScreen, refitOnPixelRatioChange, screenshot} from './screen.js';
 import {createFont, drawText, forgetRenderedTexts, loadText} from './text.js';
+import {listenToTouch} from './touch.js';
 
 // `runtime` is the game's Emscripten module: the page names on it the last file that could not
 // be read, and reads its memory size for benchmarks.
@@ -36,8 +39,12 @@ export function makeKitCalls(runtime) {
 
   return {
     async init() {
-      openScreen();
-      listenToKeyboard();
+      const rules = kitRules(runtime);
+      openScreen(rules.fit);
+      const codes = rules.keyCodes();
+      listenToKeyboard(codes, startAudio);
+      listenToTouch({space: codes.get('Space'), enter: codes.get('Enter'), up: codes.get('ArrowUp'),
+                     down: codes.get('ArrowDown')}, startAudio);
       listenToFocus();
       listenForGestures();
       onPauseChange(pauseMusic);
@@ -63,6 +70,7 @@ export function makeKitCalls(runtime) {
       if (frameWork) frameWork[frames % frameWork.length] = performance.now() - workStart;
       if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();
       forgetReadTaps();
+      refitOnPixelRatioChange();
       await nextFrame();
       workStart = performance.now();
       return 0;
@@ -91,6 +99,8 @@ export function makeKitCalls(runtime) {
         runtime.cageUnreadFile = failed;
       });
     },
+
+    readPads,
 
     liveHandles() {
       return handles.size;

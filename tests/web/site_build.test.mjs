@@ -1,0 +1,71 @@
+// Every file the site is made from is an input of its build, so editing any of them rebuilds
+// the site: asked of the build graph itself (ninja -t query), nothing is touched.
+import assert from 'node:assert/strict';
+import {execFile} from 'node:child_process';
+import {readdir} from 'node:fs/promises';
+import path from 'node:path';
+import {describe, it} from 'node:test';
+import {promisify} from 'node:util';
+
+import {repo} from './desktop.mjs';
+
+const run = promisify(execFile);
+const buildDir = path.join(repo, 'build/web-cmake');
+const site = path.join(repo, 'build/web');
+
+// The inputs ninja lists for one output.
+async function inputsOf(output) {
+  const {stdout} = await run('ninja', ['-C', buildDir, '-t', 'query', output],
+                             {maxBuffer: 1 << 24});
+  const lines = stdout.split('\n').map((line) => line.trim());
+  return new Set(lines.filter((line) => line.startsWith('/')));
+}
+
+async function filesUnder(folder) {
+  const entries = await readdir(path.join(repo, folder), {recursive: true, withFileTypes: true});
+  return entries.filter((entry) => entry.isFile())
+      .map((entry) => path.join(entry.parentPath ?? entry.path, entry.name));
+}
+
+describe('the site build', () => {
+  it('rebuilds the page, data and fonts when any file they come from changes', async () => {
+    const inputs = await inputsOf(path.join(site, 'index.html'));
+    const sources = [
+      ...await filesUnder('data'),  // fonts.conf included
+      ...(await Promise.all(['src/shell', 'src/screens', 'src/course', 'src/run'].map(filesUnder)))
+          .flat(),
+      path.join(repo, 'src/kit/web/index.html'), path.join(repo, 'src/kit/web/make_site'),
+      path.join(repo, 'package-lock.json'),
+      // the music rendered, the pictures prepared, the app manifest and its icon
+      ...['render_music', 'prepare_pictures', 'manifest.webmanifest']
+          .map((file) => path.join(repo, 'src/kit/web', file)),
+      path.join(repo, 'desktop/icons/cagerunner.svg'),
+    ];
+    assert.ok(sources.includes(path.join(repo, 'data/fonts.conf')));
+    assert.deepEqual(sources.filter((file) => !inputs.has(file)), []);
+  });
+
+  it('bundles the page again when any module changes, and lists the site for offline last',
+     async () => {
+       const bundle = await inputsOf(path.join(site, 'cagerunner-page.js'));
+       const modules = await readdir(path.join(repo, 'src/kit/web/page'));
+       for (const module of modules) assert.ok(bundle.has(path.join(site, 'page', module)), module);
+       assert.ok(bundle.has(path.join(site, 'cagerunner.js')));
+       // The service worker's list runs after every other target, whatever it adds to the site.
+       const {stdout} = await run('ninja', ['-C', buildDir, '-t', 'query',
+                                         'src/kit/web/web_service_worker'],
+                                  {maxBuffer: 1 << 24});
+       for (const target of ['web_site', 'web_page_bundle', 'web_page_modules', 'cagerunner.js']) {
+         assert.match(stdout, new RegExp(`\\b${target}\\b`), target);
+       }
+     });
+
+  it('copies every page module again when it changes', async () => {
+    const modules = await readdir(path.join(repo, 'src/kit/web/page'));
+    assert.ok(modules.includes('main.js'));
+    for (const module of modules) {
+      const inputs = await inputsOf(path.join(site, 'page', module));
+      assert.ok(inputs.has(path.join(repo, 'src/kit/web/page', module)), module);
+    }
+  });
+});
