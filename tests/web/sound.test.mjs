@@ -2,10 +2,12 @@
 // gesture: whatever the first key, the music of a run plays; it pauses with the game and goes on
 // from where it was; a page whose sound cannot start says so once and plays on.
 import assert from 'node:assert/strict';
+import {execFile} from 'node:child_process';
 import {mkdtemp, readdir, readFile, rm, writeFile} from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
+import {promisify} from 'node:util';
 
 import {launchChromium} from './browser.mjs';
 import {dataDir, repo} from './desktop.mjs';
@@ -99,16 +101,28 @@ async function waitForMusic(page) {
 }
 
 describe('the music plays whatever the first key', () => {
-  for (const first of ['Escape', 'Alt', 'Shift', 'Alt+Enter']) {
-    it(`first key ${first}`, async () => {
+  const tap = async (page) => {
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
+    await session.send('Input.dispatchTouchEvent',
+                       {type: 'touchStart', touchPoints: [{x: 320, y: 240}]});
+    await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  };
+  const firsts = {
+    'Escape': (page) => page.keyboard.press('Escape'),
+    'Alt': (page) => page.keyboard.press('Alt'),
+    'Shift': (page) => page.keyboard.press('Shift'),
+    'Alt+Enter': async (page) => {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+    },
+    'a tap': tap,
+  };
+  for (const [first, press] of Object.entries(firsts)) {
+    it(`first ${first}`, async () => {
       const {page, lines} = await openAtTitle();
-      if (first === 'Alt+Enter') {
-        await page.keyboard.down('Alt');
-        await page.keyboard.press('Enter');
-        await page.keyboard.up('Alt');
-      } else {
-        await page.keyboard.press(first);
-      }
+      await press(page);
       await startRun(page);
       const heard = await waitForMusic(page);
       await page.close();
@@ -182,6 +196,20 @@ describe('a page whose sound cannot start', () => {
 });
 
 describe('the tunes shipped', () => {
+  it('render the same, byte for byte, every time', async () => {
+    const render = (out) => promisify(execFile)(path.join(repo, 'src/kit/web/render_music'),
+                                                [path.join(dataDir, '音楽'), out]);
+    const outs = [path.join(scratch, 'render-1'), path.join(scratch, 'render-2')];
+    await Promise.all(outs.map(render));
+    const names = (await readdir(outs[0])).sort();
+    assert.deepEqual((await readdir(outs[1])).sort(), names);
+    for (const name of names) {
+      const [a, b] = await Promise.all(outs.map((out) => readFile(path.join(out, name))));
+      assert.ok(a.equals(b), `${name} differs between two renders`);
+      assert.ok(a.equals(await readFile(path.join(site, 'music', name))), `${name} as shipped`);
+    }
+  });
+
   it('each tune of the game has its rendering, and a tune played to the end returns there',
      async () => {
        const tunes = JSON.parse(await readFile(path.join(site, 'music/music.json'), 'utf8'));
@@ -189,8 +217,10 @@ describe('the tunes shipped', () => {
        await page.goto(server.url + 'blank.html');
        const result = await page.evaluate(async (gameOver) => {
          const audio = await import('/page/audio.js');
+         audio.prepareAudio();
          audio.listenForGestures();
          dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyA'}));  // within the evaluate's gesture
+         while (audio.audioState() !== 'running') await new Promise((r) => setTimeout(r, 10));
          const started = performance.now();
          await audio.playMusic(gameOver, 0);
          const waited = (performance.now() - started) / 1000;

@@ -16,7 +16,7 @@ const music = {
   tunes: null,          // promise of game path -> {file, passSeconds}
   decoded: new Map(),   // game path -> promise of {once, passSeconds, loop: null or AudioBuffer}
   streams: new Map(),   // game path -> {element, node}: the tunes played once
-  context: null,        // the AudioContext, made at the first gesture
+  context: null,        // the AudioContext, made while the page loads
   output: null,         // the gain every tune goes through
   paused: false,        // the game is paused (hidden tab, lost focus)
   wanted: null,         // {path, type, done}: what should be playing
@@ -153,7 +153,7 @@ async function streamWanted(wanted) {
   }
   stream.element.currentTime = 0;
   music.streaming = stream.element;
-  if (!music.paused) stream.element.play().catch(() => {});
+  if (!music.paused && music.context.state === 'running') playStream();
 }
 
 // Starts `wanted` from its beginning, if its tune can be had and the sound can run.
@@ -188,38 +188,42 @@ async function startWanted(wanted) {
   }
 }
 
+// The sound's output, made while the page loads: making the first AudioContext takes the page's
+// thread for a tenth of a second, which the first key would otherwise wait for. Until a gesture
+// the browser counts, it stays suspended.
+export function prepareAudio() {
+  try {
+    music.context = new AudioContext({latencyHint: 'playback'});
+  } catch (error) {
+    sayNoSound(error.message);
+    return;
+  }
+  music.output = new GainNode(music.context);
+  music.output.connect(music.context.destination);
+}
+
+// A streamed tune asked for before the sound could run waits, silent, at its start.
+function playStream() {
+  if (music.streaming && music.streaming.paused) music.streaming.play().catch(() => {});
+}
+
 function followGame() {
   const context = music.context;
   if (!context || context.state === 'closed') return;
-  if (music.streaming) {
-    if (music.paused) music.streaming.pause();
-    else music.streaming.play().catch(() => {});
-  }
   if (music.paused) {
+    if (music.streaming) music.streaming.pause();
     context.suspend().catch(() => {});
   } else if (context.state !== 'running') {
-    context.resume().catch((error) => sayNoSound(error.message));
+    context.resume().then(playStream, (error) => sayNoSound(error.message));
+  } else {
+    playStream();
   }
 }
 
-// Every user gesture: the sound starts (or starts again) unless the game is paused.
+// Every user gesture: the sound starts (or starts again) unless the game is paused. One the
+// browser does not count (Escape, say) leaves it waiting for the next.
 export function startAudio() {
-  if (music.failed) return;
-  // An event the browser does not count as a gesture (Escape, say) would make a suspended
-  // context and a warning; it waits for one that counts.
-  if (navigator.userActivation && !navigator.userActivation.isActive) return;
-  if (!music.context) {
-    try {
-      music.context = new AudioContext({latencyHint: 'playback'});
-    } catch (error) {
-      sayNoSound(error.message);
-      return;
-    }
-    music.output = new GainNode(music.context);
-    music.output.connect(music.context.destination);
-    if (music.wanted) startWanted(music.wanted);
-  }
-  followGame();
+  if (!music.failed) followGame();
 }
 
 // Gestures are whatever the browser may count as one: keys (any, Escape and modifiers included),
@@ -252,11 +256,11 @@ export async function playMusic(path, type) {
   music.wanted = wanted;
   startWanted(wanted);
   // Waiting for a tune in a page with no sound yet would stop the game: it goes on at once.
-  if (type === kPlayWait && music.context) await finished;
+  if (type === kPlayWait && music.context && music.context.state === 'running') await finished;
   return 0;
 }
 
-// For tests and benchmarks: the sound's state ('none' before the first gesture).
+// For tests and benchmarks: the sound's state ('none' where it could not be made).
 export function audioState() {
   return music.context ? music.context.state : 'none';
 }

@@ -1,7 +1,8 @@
 // The kit's calls into the page, one method each (web_kit_library.js calls them through
 // Module.cagePage). Those returning promises suspend the game until they resolve.
 import {
-  audioState, listenForGestures, pauseMusic, playMusic, prefetchMusic, startAudio, stopMusic,
+  audioState, listenForGestures, pauseMusic, playMusic, prefetchMusic, prepareAudio, startAudio,
+  stopMusic,
 } from './audio.js';
 import {fetchFile} from './files.js';
 import {keepSiteOffline} from './offline.js';
@@ -13,7 +14,7 @@ import {listenToFocus, nextFrame, onPauseChange, whilePaused} from './pacing.js'
 import {readPads} from './pads.js';
 import {frameTimes, shotFrames} from './params.js';
 import {
-  drawImage, forgetReleasedPictures, imageSize, loadImage, releasePicture,
+  drawImage, forgetReleasedPictures, imageSize, loadImage, prefetchPictures, releasePicture,
 } from './pictures.js';
 import {clearScreen, openScreen, refitOnPixelRatioChange, screenshot} from './screen.js';
 import {createFont, drawText, forgetRenderedTexts, loadText} from './text.js';
@@ -46,6 +47,7 @@ export function makeKitCalls(runtime) {
       listenToTouch({space: codes.get('Space'), enter: codes.get('Enter'), up: codes.get('ArrowUp'),
                      down: codes.get('ArrowDown')}, startAudio);
       listenToFocus();
+      prepareAudio();
       listenForGestures();
       onPauseChange(pauseMusic);
       await loadText();
@@ -64,6 +66,7 @@ export function makeKitCalls(runtime) {
       ++frames;
       if (frames === 1) {
         window.cageFirstFrameMs = performance.now();  // since navigation
+        prefetchPictures();
         prefetchMusic();
         keepSiteOffline();
       }

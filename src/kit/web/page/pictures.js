@@ -27,6 +27,34 @@ function knownPictures() {
   return known;
 }
 
+// Downloads begun before the game asked for them (url -> promise of the response), each taken
+// by the first load that wants it.
+const early = new Map();
+function fetchOnce(url) {
+  const started = early.get(url);
+  early.delete(url);
+  return started || fetch(url);
+}
+
+// Every shipped picture the game has not loaded yet starts downloading while the player looks at
+// the title, so the first stage starts without waiting for its pictures one after another.
+export async function prefetchPictures() {
+  for (const [path, facts] of Object.entries(await knownPictures())) {
+    if (pictures.has(path)) continue;
+    const urls = [dataUrl(path), ...facts.sized.map((sized) => preparedUrl(sized))];
+    for (const url of urls) {
+      if (early.has(url)) continue;
+      const started = fetch(url);
+      started.catch(() => {});  // a failure is the taker's to report
+      early.set(url, started);
+    }
+  }
+}
+
+function preparedUrl(sized) {
+  return 'pictures/' + encodeURIComponent(sized.file);
+}
+
 // Pixels as stored: no colour profile applied, as the desktop decoders do not.
 function bitmapOf(blob) {
   return createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'default'});
@@ -42,7 +70,7 @@ async function sha256(bytes) {
 async function preparedSizes(facts) {
   try {
     return await Promise.all(facts.sized.map(async (sized) => {
-      const response = await fetch('pictures/' + encodeURIComponent(sized.file));
+      const response = await fetchOnce(preparedUrl(sized));
       if (!response.ok) throw new Error('HTTP ' + response.status);
       const canvas = await bitmapOf(await response.blob());
       return {width: sized.width, height: sized.height, canvas};
@@ -64,7 +92,7 @@ async function decodePicture(path) {
   knownPictures();
   let response;
   try {
-    response = await fetch(dataUrl(path));
+    response = await fetchOnce(dataUrl(path));
   } catch (error) {
     warn('cannot load picture ' + path + ': ' + error.message);
     return null;
