@@ -14,6 +14,7 @@ import path from 'node:path';
 import {PredefinedNetworkConditions} from 'puppeteer-core';
 
 import {launchChromium} from './browser.mjs';
+import {analyseSpeakers} from './speakers.mjs';
 import {framesUntilLost, Keys, repo, solvedStage, toStage} from './desktop.mjs';
 import {startServer} from './static_server.mjs';
 
@@ -49,8 +50,8 @@ async function filesUnder(dir, root = dir) {
 }
 
 // In the page before anything of it runs (no evaluate, which would count as a user gesture):
-// the long tasks, the scene lines' times, and an analyser on everything that reaches the
-// speakers, which says when the music is first heard.
+// the long tasks, the scene lines' times, and when the speakers' analysers (analyseSpeakers)
+// first hear the music.
 function instrumentPage() {
   window.benchLongTasks = [];
   new PerformanceObserver((list) => {
@@ -65,16 +66,6 @@ function instrumentPage() {
     if (scene && !(scene[1] in window.benchScenes)) window.benchScenes[scene[1]] = performance.now();
     log(line, ...rest);
   };
-  const analysers = [];
-  const connect = AudioNode.prototype.connect;
-  AudioNode.prototype.connect = function(target, ...rest) {
-    if (target instanceof AudioDestinationNode) {
-      const analyser = new AnalyserNode(target.context, {fftSize: 2048});
-      connect.call(this, analyser);
-      analysers.push(analyser);
-    }
-    return connect.call(this, target, ...rest);
-  };
   const samples = new Float32Array(2048);
   let titleSaid = false;
   const watch = setInterval(() => {
@@ -82,7 +73,7 @@ function instrumentPage() {
       titleSaid = true;
       log('bench: title');
     }
-    for (const analyser of analysers) {
+    for (const analyser of window.speakerAnalysers) {
       if (analyser.context.state !== 'running') continue;
       analyser.getFloatTimeDomainData(samples);
       if (samples.some((v) => Math.abs(v) > 1e-3)) {
@@ -108,6 +99,7 @@ async function firstVisit(browser, root, scratch) {
   try {
     const page = await context.newPage();
     await page.emulateNetworkConditions(PredefinedNetworkConditions['Fast 4G']);
+    await page.evaluateOnNewDocument(analyseSpeakers);
     await page.evaluateOnNewDocument(instrumentPage);
     let ended;
     const end = new Promise((resolve) => (ended = resolve));

@@ -11,6 +11,7 @@ import {promisify} from 'node:util';
 
 import {launchChromium} from './browser.mjs';
 import {dataDir, repo} from './desktop.mjs';
+import {analyseSpeakers} from './speakers.mjs';
 import {startServer} from './static_server.mjs';
 
 const site = path.join(repo, 'build/web');
@@ -32,20 +33,8 @@ after(async () => {
   if (scratch) await rm(scratch, {recursive: true, force: true});
 });
 
-// Installed before the page runs, so that nothing the test does counts as a gesture (an evaluate
-// would): says on the console when the title shows, and keeps an analyser on everything that
-// reaches the speakers.
-function instrument() {
-  window.testAnalysers = [];
-  const connect = AudioNode.prototype.connect;
-  AudioNode.prototype.connect = function(target, ...rest) {
-    if (target instanceof AudioDestinationNode) {
-      const analyser = new AnalyserNode(target.context, {fftSize: 2048});
-      connect.call(this, analyser);
-      window.testAnalysers.push(analyser);
-    }
-    return connect.call(this, target, ...rest);
-  };
+// Says on the console when the title shows (a test waits for it without an evaluate).
+function sayTitle() {
   const watch = setInterval(() => {
     if (window.cageFirstFrameMs === undefined) return;
     clearInterval(watch);
@@ -63,7 +52,8 @@ async function openAtTitle(setUp = () => {}) {
     lines.push(message.text());
     if (message.text() === 'test: title') shown();
   });
-  await page.evaluateOnNewDocument(instrument);
+  await page.evaluateOnNewDocument(analyseSpeakers);
+  await page.evaluateOnNewDocument(sayTitle);
   await page.evaluateOnNewDocument(setUp);
   await page.goto(server.url);
   await title;
@@ -83,11 +73,11 @@ function listen(page) {
   return page.evaluate(async () => {
     await new Promise((resolve) => setTimeout(resolve, 150));
     const samples = new Float32Array(2048);
-    const audible = window.testAnalysers.some((analyser) => {
+    const audible = window.speakerAnalysers.some((analyser) => {
       analyser.getFloatTimeDomainData(samples);
       return samples.some((v) => Math.abs(v) > 1e-3);
     });
-    const context = window.testAnalysers[0]?.context;
+    const context = window.speakerAnalysers[0]?.context;
     return {audible, state: CageWebPage.audioState(), time: context ? context.currentTime : -1};
   });
 }

@@ -214,6 +214,8 @@ function followGame() {
     if (music.streaming) music.streaming.pause();
     context.suspend().catch(() => {});
   } else if (context.state !== 'running') {
+    // Before the player's first gesture the browser would refuse, and say so on the console.
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     context.resume().then(playStream, (error) => sayNoSound(error.message));
   } else {
     playStream();
@@ -223,7 +225,9 @@ function followGame() {
 // Every user gesture: the sound starts (or starts again) unless the game is paused. One the
 // browser does not count (Escape, say) leaves it waiting for the next.
 export function startAudio() {
-  if (!music.failed) followGame();
+  if (music.failed) return;
+  if (navigator.userActivation && !navigator.userActivation.isActive) return;
+  followGame();
 }
 
 // Gestures are whatever the browser may count as one: keys (any, Escape and modifiers included),
