@@ -20,7 +20,9 @@ async function keepSite() {
   await Promise.all(Object.entries(kSite.files).map(async ([path, hash]) => {
     const url = urlOf(path);
     if (await cache.match(url)) return;  // from an install that stopped half way
-    const response = await fetch(url, {cache: 'no-store'});
+    // Asked of the server again (a cheap answer where it can tell the file has not changed);
+    // the hash check below is what keeps an older copy out.
+    const response = await fetch(url, {cache: 'no-cache'});
     if (!response.ok) throw new Error(path + ': HTTP ' + response.status);
     const got = await sha256(await response.clone().arrayBuffer());
     if (got !== hash) throw new Error(path + ' is not the one this build wrote');

@@ -156,7 +156,8 @@ async function streamWanted(wanted) {
   if (!music.paused && music.context.state === 'running') playStream();
 }
 
-// Starts `wanted` from its beginning, if its tune can be had and the sound can run.
+// Starts `wanted` from its beginning, if its tune can be had and the sound can run: a tune played
+// to its end or repeated from its whole decoded rendering, any other streamed.
 async function startWanted(wanted) {
   if (wanted.type !== kPlayWait && wanted.type !== kPlayLoop) return streamWanted(wanted);
   const tune = await decodedTune(wanted.path);
@@ -175,15 +176,12 @@ async function startWanted(wanted) {
     // The game goes on when the tune's last note starts to fade, and the fade is cut there.
     first.onended = () => wanted.done();
     first.start(at, 0, tune.passSeconds);
-  } else if (wanted.type === kPlayLoop) {
+  } else {
     first.start(at, 0, tune.passSeconds);
     const again = new AudioBufferSourceNode(context, {buffer: loopBuffer(tune), loop: true});
     again.connect(music.output);
     again.start(at + tune.passSeconds);
     music.sources.push(again);
-    wanted.done();
-  } else {
-    first.start(at);
     wanted.done();
   }
 }

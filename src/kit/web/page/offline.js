@@ -3,9 +3,15 @@
 // test's files are always the served ones.
 import {keysScript} from './params.js';
 
+// Keeping the site downloads all of it: on a slow link it waits until the first stage's pictures
+// and tune have had the line to themselves.
+const kAfterTitleMs = 8000;
+
 export function keepSiteOffline() {
   if (keysScript !== null || !('serviceWorker' in navigator)) return;
-  navigator.serviceWorker.register('sw.js').catch((error) => {
-    console.info('the page will not play offline: ' + error.message);
-  });
+  setTimeout(() => {
+    navigator.serviceWorker.register('sw.js').catch((error) => {
+      console.info('the page will not play offline: ' + error.message);
+    });
+  }, kAfterTitleMs);
 }
