@@ -26,8 +26,8 @@ const kBudget = {
 // with the whole SoundFont, pictures examined in the page), measured on 2026-12-14 with
 // CAGE_WEB_BEFORE set to a build of that site.
 const kBefore = {
-  date: '2026-12-14', transferBytes: 7340530, phoneFirstFrameMs: 2428, musicAfterRunStartMs: 7409,
-  longestTaskMs: 317, longTasks: 2,
+  date: '2026-12-14', transferBytes: 7340530, phoneFirstFrameMs: 1911, musicAfterRunStartMs: 6870,
+  longestTaskMs: 62, longTasks: 1,
 };
 const kRetries = 200;
 const site = path.join(repo, 'build/web');

@@ -186,6 +186,41 @@ describe('a page whose sound cannot start', () => {
 });
 
 describe('the tunes shipped', () => {
+  it('a repeating tune starts again where its pass ends', async () => {
+    const tunes = JSON.parse(await readFile(path.join(site, 'music/music.json'), 'utf8'));
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(analyseSpeakers);
+    await page.goto(server.url + 'blank.html');
+    const heard = await page.evaluate(async (gameOver, pass) => {
+      const audio = await import('/page/audio.js');
+      audio.prepareAudio();
+      audio.listenForGestures();
+      dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyA'}));  // within the evaluate's gesture
+      while (audio.audioState() !== 'running') await new Promise((r) => setTimeout(r, 10));
+      const context = window.speakerAnalysers[0].context;
+      const level = () => {
+        const samples = new Float32Array(2048);
+        window.speakerAnalysers[0].getFloatTimeDomainData(samples);
+        return Math.max(...samples.map(Math.abs));
+      };
+      const at = async (seconds) => {
+        while (context.currentTime < seconds) await new Promise((r) => setTimeout(r, 20));
+        return level();
+      };
+      const levels = {};
+      await audio.playMusic(gameOver, 3);
+      const start = context.currentTime;
+      levels.firstPass = await at(start + 1);
+      // Played once, the tune has faded to nothing two seconds after its pass.
+      levels.secondPass = await at(start + pass + 2);
+      audio.stopMusic();
+      return levels;
+    }, '音楽/gameover.mid', tunes['音楽/gameover.mid'].passSeconds);
+    await page.close();
+    assert.ok(heard.firstPass > 1e-2, JSON.stringify(heard));
+    assert.ok(heard.secondPass > 1e-2, JSON.stringify(heard));
+  });
+
   it('render the same, byte for byte, every time', async () => {
     const render = (out) => promisify(execFile)(path.join(repo, 'src/kit/web/render_music'),
                                                 [path.join(dataDir, '音楽'), out]);
