@@ -1,16 +1,34 @@
 // The browser build against its budgets, as ratios (measured / budget; at most 1 is within):
-// the bytes of build/web, the time from navigation to the first title frame, the median work of a
-// run frame in the page, and the JS heap and wasm memory over 200 retries.
+// the bytes of build/web; a first visit on a phone's link (Fast 4G, cold cache): the time from
+// navigation to the first title frame, how long after the run starts its music is heard (each key
+// pressed as soon as its screen shows), and the longest main-thread task from the title to the
+// game-over screen; the median work of a run frame in the page, and the JS heap and wasm memory
+// over 200 retries.
+// The first visit is measured beside the figures of the build before the music was rendered
+// ahead of time (kBefore), or beside another build's site in one run with CAGE_WEB_BEFORE=DIR.
 // Usage: node tests/web/bench.mjs   (after scripts/web; scripts/web bench does both)
 import {mkdtemp, readdir, rm, stat, writeFile} from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 
+import {PredefinedNetworkConditions} from 'puppeteer-core';
+
 import {launchChromium} from './browser.mjs';
+import {analyseSpeakers} from './speakers.mjs';
 import {framesUntilLost, Keys, repo, solvedStage, toStage} from './desktop.mjs';
 import {startServer} from './static_server.mjs';
 
-const kBudget = {transferBytes: 12e6, firstFrameMs: 2000, runFrameMs: 4, memoryGrowth: 0.05};
+const kBudget = {
+  transferBytes: 3e6, firstFrameMs: 2000, runFrameMs: 4, memoryGrowth: 0.05,
+  phoneFirstFrameMs: 1500, musicAfterRunStartMs: 1500, longestTaskMs: 50,
+};
+// The first visit on Fast 4G as the site played before (music through FluidSynth in WebAssembly
+// with the whole SoundFont, pictures examined in the page), measured on 2026-12-14 with
+// CAGE_WEB_BEFORE set to a build of that site.
+const kBefore = {
+  date: '2026-12-14', transferBytes: 7340530, phoneFirstFrameMs: 1911, musicAfterRunStartMs: 6870,
+  longestTaskMs: 62, longTasks: 1,
+};
 const kRetries = 200;
 const site = path.join(repo, 'build/web');
 
@@ -21,14 +39,99 @@ function report(name, value, budget, unit) {
               (ratio <= 1 ? '' : '  OVER BUDGET'));
 }
 
-async function filesUnder(dir) {
+async function filesUnder(dir, root = dir) {
   const out = [];
   for (const entry of await readdir(dir, {withFileTypes: true})) {
     const full = path.join(dir, entry.name);
-    if (entry.isDirectory()) out.push(...await filesUnder(full));
-    else out.push({file: path.relative(site, full), bytes: (await stat(full)).size});
+    if (entry.isDirectory()) out.push(...await filesUnder(full, root));
+    else out.push({file: path.relative(root, full), bytes: (await stat(full)).size});
   }
   return out;
+}
+
+// In the page before anything of it runs (no evaluate, which would count as a user gesture):
+// the long tasks, the scene lines' times, and when the speakers' analysers (analyseSpeakers)
+// first hear the music.
+function instrumentPage() {
+  window.benchLongTasks = [];
+  new PerformanceObserver((list) => {
+    for (const task of list.getEntries()) {
+      window.benchLongTasks.push({start: task.startTime, duration: task.duration});
+    }
+  }).observe({type: 'longtask', buffered: true});
+  window.benchScenes = {};
+  const log = console.log.bind(console);
+  console.log = (line, ...rest) => {
+    const scene = /^\d+,(Scene\w+)$/.exec(String(line));
+    if (scene && !(scene[1] in window.benchScenes)) window.benchScenes[scene[1]] = performance.now();
+    log(line, ...rest);
+  };
+  const samples = new Float32Array(2048);
+  let titleSaid = false;
+  const watch = setInterval(() => {
+    if (!titleSaid && window.cageFirstFrameMs !== undefined) {
+      titleSaid = true;
+      log('bench: title');
+    }
+    for (const analyser of window.speakerAnalysers) {
+      if (analyser.context.state !== 'running') continue;
+      analyser.getFloatTimeDomainData(samples);
+      if (samples.some((v) => Math.abs(v) > 1e-3)) {
+        window.benchHeardMs = performance.now();
+        clearInterval(watch);
+      }
+    }
+  }, 5);
+}
+
+// A first visit to `root` on Fast 4G with a cold cache: title to stage 1 with each key as soon as
+// its screen shows (a keys script, paced as a player sees it), a real key at the title for the
+// sound, and the run played without a jump to the game-over screen.
+async function firstVisit(browser, root, scratch) {
+  const lost = await framesUntilLost(1);
+  const keys = new Keys();
+  const enter = toStage(keys, 1);
+  const gameOver = enter + lost + 1;
+  const keysFile = path.join(scratch, 'first-visit.keys');
+  await writeFile(keysFile, keys.text());
+  const server = await startServer({root, extra: {'/first-visit.keys': keysFile}});
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.emulateNetworkConditions(PredefinedNetworkConditions['Fast 4G']);
+    await page.evaluateOnNewDocument(analyseSpeakers);
+    await page.evaluateOnNewDocument(instrumentPage);
+    let ended;
+    const end = new Promise((resolve) => (ended = resolve));
+    page.on('console', (message) => {
+      const text = message.text();
+      if (text === 'bench: title') page.keyboard.press('Enter').catch(() => {});
+      if (text.startsWith('exit,')) ended();
+    });
+    await page.goto(`${server.url}index.html?keys=first-visit.keys&close-at=${gameOver + 600}`);
+    await end;
+    const seen = await page.evaluate(() => ({
+      title: window.cageFirstFrameMs, scenes: window.benchScenes, heard: window.benchHeardMs,
+      tasks: window.benchLongTasks,
+    }));
+    await page.close();
+    const runStart = seen.scenes.SceneStage1;
+    const over = seen.scenes.SceneGameOver;
+    const tasks = seen.tasks.filter((t) => t.start + t.duration >= seen.title && t.start <= over + 1500);
+    const files = await filesUnder(root);
+    return {
+      transferBytes: files.reduce((sum, f) => sum + f.bytes, 0),
+      phoneFirstFrameMs: seen.title,
+      musicAfterRunStartMs: seen.heard === undefined ? Infinity : Math.max(0, seen.heard - runStart),
+      longestTaskMs: Math.max(0, ...tasks.map((t) => t.duration)),
+      longTasks: tasks.length,
+      taskList: tasks.map((t) => `${t.duration.toFixed(0)} ms at ${(t.start - seen.title).toFixed(0)} ms`)
+                    .join(', ') || 'none',
+    };
+  } finally {
+    await context.close();
+    await server.close();
+  }
 }
 
 const median = (values) => {
@@ -39,7 +142,8 @@ const median = (values) => {
 const scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-web-bench-'));
 const served = {};
 const server = await startServer({root: site, extra: served});
-const browser = await launchChromium(['--enable-precise-memory-info', '--js-flags=--expose-gc']);
+const browser = await launchChromium(['--enable-precise-memory-info', '--js-flags=--expose-gc',
+                                        '--autoplay-policy=user-gesture-required']);
 try {
   // 1. Transfer: every file of the site.
   const files = await filesUnder(site);
@@ -62,6 +166,26 @@ try {
     await context.close();
   }
   report('navigation to first title frame', median(firstFrames), kBudget.firstFrameMs, 'ms');
+
+  // 2b. A first visit on a phone's link, this build and the one before.
+  const now = await firstVisit(browser, site, scratch);
+  const before = process.env.CAGE_WEB_BEFORE ?
+      await firstVisit(browser, path.resolve(process.env.CAGE_WEB_BEFORE), scratch) :
+      {...kBefore, recorded: true};
+  console.log(`  first visit on Fast 4G, cold cache; before: ${before.recorded ?
+      'as measured on ' + before.date : process.env.CAGE_WEB_BEFORE}`);
+  const beside = (name, field, budget, unit) => {
+    report(name, now[field], budget, unit);
+    console.log(`    before: ${before[field].toFixed(unit === 'B' ? 0 : 1)} ${unit}, ratio ` +
+                `${(before[field] / budget).toFixed(3)}`);
+  };
+  beside('site (whole build/web)', 'transferBytes', kBudget.transferBytes, 'B');
+  beside('Fast 4G: navigation to title frame', 'phoneFirstFrameMs', kBudget.phoneFirstFrameMs, 'ms');
+  beside('Fast 4G: run start to music heard', 'musicAfterRunStartMs', kBudget.musicAfterRunStartMs,
+         'ms');
+  beside('longest task, title to game over', 'longestTaskMs', kBudget.longestTaskMs, 'ms');
+  console.log(`  tasks over 50 ms: ${now.longTasks} (before: ${before.longTasks}); ` +
+              `now: ${now.taskList}`);
 
   // Plays a keys script in a fresh tab; calls sample(page, sceneLine) at every scene line.
   async function play(keys, closeAt, onLine = () => {}) {

@@ -36,10 +36,29 @@ describe('the site build', () => {
           .flat(),
       path.join(repo, 'src/kit/web/index.html'), path.join(repo, 'src/kit/web/make_site'),
       path.join(repo, 'package-lock.json'),
+      // the music rendered, the pictures prepared, the app manifest and its icon
+      ...['render_music', 'prepare_pictures', 'manifest.webmanifest']
+          .map((file) => path.join(repo, 'src/kit/web', file)),
+      path.join(repo, 'desktop/icons/cagerunner.svg'),
     ];
     assert.ok(sources.includes(path.join(repo, 'data/fonts.conf')));
     assert.deepEqual(sources.filter((file) => !inputs.has(file)), []);
   });
+
+  it('bundles the page again when any module changes, and lists the site for offline last',
+     async () => {
+       const bundle = await inputsOf(path.join(site, 'cagerunner-page.js'));
+       const modules = await readdir(path.join(repo, 'src/kit/web/page'));
+       for (const module of modules) assert.ok(bundle.has(path.join(site, 'page', module)), module);
+       assert.ok(bundle.has(path.join(site, 'cagerunner.js')));
+       // The service worker's list runs after every other target, whatever it adds to the site.
+       const {stdout} = await run('ninja', ['-C', buildDir, '-t', 'query',
+                                         'src/kit/web/web_service_worker'],
+                                  {maxBuffer: 1 << 24});
+       for (const target of ['web_site', 'web_page_bundle', 'web_page_modules', 'cagerunner.js']) {
+         assert.match(stdout, new RegExp(`\\b${target}\\b`), target);
+       }
+     });
 
   it('copies every page module again when it changes', async () => {
     const modules = await readdir(path.join(repo, 'src/kit/web/page'));

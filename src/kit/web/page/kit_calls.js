@@ -1,16 +1,20 @@
 // The kit's calls into the page, one method each (web_kit_library.js calls them through
 // Module.cagePage). Those returning promises suspend the game until they resolve.
-import {playMusic, startAudio, stopMusic} from './audio.js';
+import {
+  audioState, listenForGestures, pauseMusic, playMusic, prefetchMusic, prepareAudio, startAudio,
+  stopMusic,
+} from './audio.js';
 import {fetchFile} from './files.js';
+import {keepSiteOffline} from './offline.js';
 import {handles} from './handles.js';
 import {listenToKeyboard} from './keyboard.js';
 import {kitRules} from './kit_rules.js';
 import {forgetReadTaps, keyDown, readKeys} from './keys.js';
-import {listenToFocus, nextFrame, whilePaused} from './pacing.js';
+import {listenToFocus, nextFrame, onPauseChange, whilePaused} from './pacing.js';
 import {readPads} from './pads.js';
 import {frameTimes, shotFrames} from './params.js';
 import {
-  drawImage, forgetReleasedPictures, imageSize, loadImage, releasePicture,
+  drawImage, forgetReleasedPictures, imageSize, loadImage, prefetchPictures, releasePicture,
 } from './pictures.js';
 import {clearScreen, openScreen, refitOnPixelRatioChange, screenshot} from './screen.js';
 import {createFont, drawText, forgetRenderedTexts, loadText} from './text.js';
@@ -43,6 +47,9 @@ export function makeKitCalls(runtime) {
       listenToTouch({space: codes.get('Space'), enter: codes.get('Enter'), up: codes.get('ArrowUp'),
                      down: codes.get('ArrowDown')}, startAudio);
       listenToFocus();
+      prepareAudio();
+      listenForGestures();
+      onPauseChange(pauseMusic);
       await loadText();
       workStart = performance.now();
       return 0;
@@ -57,7 +64,12 @@ export function makeKitCalls(runtime) {
 
     async present() {
       ++frames;
-      if (frames === 1) window.cageFirstFrameMs = performance.now();  // since navigation
+      if (frames === 1) {
+        window.cageFirstFrameMs = performance.now();  // since navigation
+        prefetchPictures();
+        prefetchMusic();
+        keepSiteOffline();
+      }
       if (frameWork) frameWork[frames % frameWork.length] = performance.now() - workStart;
       if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();
       forgetReadTaps();
@@ -101,5 +113,6 @@ export function makeKitCalls(runtime) {
     frameWork: () => frameWork,
     frames: () => frames,
     wasmBytes: () => runtime.HEAP8.buffer.byteLength,
+    audioState,
   };
 }

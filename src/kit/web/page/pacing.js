@@ -23,6 +23,14 @@ function paused() {
   return !unpaced && (document.hidden || !pacing.focused);
 }
 
+// `listener(paused)` hears whenever the page is hidden or shown, loses or regains focus.
+export function onPauseChange(listener) {
+  const tell = () => listener(paused());
+  addEventListener('blur', tell);
+  addEventListener('focus', tell);
+  document.addEventListener('visibilitychange', tell);
+}
+
 function displayFrame() {
   return new Promise((resolve) => requestAnimationFrame(resolve));
 }

@@ -15,6 +15,71 @@ const pictures = new Map();  // path -> decoded picture, shared by the handles t
 // same again, and a download costs far more than a read from disk.
 const released = new Map();
 
+// What the build worked out about the shipped pictures (see prepare_pictures): whether each is
+// see-through, and copies of the sprites downscaled to the sizes the run draws them at.
+let known = null;
+function knownPictures() {
+  if (!known) {
+    known = fetch('pictures/pictures.json')
+        .then((response) => (response.ok ? response.json() : {}))
+        .catch(() => ({}));
+  }
+  return known;
+}
+
+// Downloads begun before the game asked for them (url -> promise of the response), each taken
+// by the first load that wants it.
+const early = new Map();
+function fetchOnce(url) {
+  const started = early.get(url);
+  early.delete(url);
+  return started || fetch(url);
+}
+
+// Every shipped picture the game has not loaded yet starts downloading while the player looks at
+// the title, so the first stage starts without waiting for its pictures one after another.
+export async function prefetchPictures() {
+  for (const [path, facts] of Object.entries(await knownPictures())) {
+    if (pictures.has(path)) continue;
+    const urls = [dataUrl(path), ...facts.sized.map((sized) => preparedUrl(sized))];
+    for (const url of urls) {
+      if (early.has(url)) continue;
+      const started = fetch(url);
+      started.catch(() => {});  // a failure is the taker's to report
+      early.set(url, started);
+    }
+  }
+}
+
+function preparedUrl(sized) {
+  return 'pictures/' + encodeURIComponent(sized.file);
+}
+
+// Pixels as stored: no colour profile applied, as the desktop decoders do not.
+function bitmapOf(blob) {
+  return createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'default'});
+}
+
+async function sha256(bytes) {
+  if (!crypto.subtle) return null;  // a page served over plain HTTP from another machine
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// The build's downscaled copies of a picture; none when any cannot be had.
+async function preparedSizes(facts) {
+  try {
+    return await Promise.all(facts.sized.map(async (sized) => {
+      const response = await fetchOnce(preparedUrl(sized));
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      const canvas = await bitmapOf(await response.blob());
+      return {width: sized.width, height: sized.height, canvas};
+    }));
+  } catch {
+    return [];  // the page downscales them itself
+  }
+}
+
 function isPng(bytes) {
   return bytes.length >= 8 && bytes[0] === 0x89 && bytes[1] === 0x50 && bytes[2] === 0x4E &&
       bytes[3] === 0x47;
@@ -24,9 +89,10 @@ function isJpeg(bytes) {
 }
 
 async function decodePicture(path) {
+  knownPictures();
   let response;
   try {
-    response = await fetch(dataUrl(path));
+    response = await fetchOnce(dataUrl(path));
   } catch (error) {
     warn('cannot load picture ' + path + ': ' + error.message);
     return null;
@@ -43,11 +109,7 @@ async function decodePicture(path) {
   }
   let bitmap;
   try {
-    // Pixels as stored: no colour profile applied, as the desktop decoders do not.
-    bitmap = await createImageBitmap(new Blob([bytes]), {
-      colorSpaceConversion: 'none',
-      premultiplyAlpha: 'default',
-    });
+    bitmap = await bitmapOf(new Blob([bytes]));
   } catch (error) {
     warn('cannot load picture ' + path + ': ' + error.message);
     return null;
@@ -57,6 +119,12 @@ async function decodePicture(path) {
          ' x ' + bitmap.height + ')');
     bitmap.close();
     return null;
+  }
+  // The build's facts hold for the very file it looked at, not for another put in its place.
+  const facts = (await knownPictures())[path];
+  if (facts && facts.sha256 === await sha256(bytes)) {
+    return {path, bitmap, width: bitmap.width, height: bitmap.height,
+            seeThrough: facts.seeThrough, users: 0, sized: await preparedSizes(facts)};
   }
   let seeThrough = false;
   if (png) {
