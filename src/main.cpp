@@ -1,11 +1,26 @@
 // The process entry: the game on the SDL backend.
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "kit/backend.h"
+#include "kit/given_file.h"
 #include "kit/sdl/sdl_backend.h"
 #include "shell/shell.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // `cagerunner STAGE_FILE`: Enter on the title plays that stage file.
+  std::optional<kit::GivenFile> givenStage;
+  if (argc > 1) {
+    std::string error;
+    givenStage = kit::GivenFile::Open(argv[1], error);
+    if (!givenStage) {
+      std::fprintf(stderr, "cagerunner: %s\n", error.c_str());
+      return 1;
+    }
+    givenStageFile = givenStage->GamePath();
+  }
   auto backend = std::make_unique<kit::sdl::SdlBackend>();
   const kit::sdl::SdlBackend& sdl = *backend;
   kit::SetBackend(std::move(backend));

@@ -12,8 +12,8 @@
 #include "sim/check.h"
 #include "sim/input_script.h"
 #include "sim/run_driver.h"
-#include "sim/solve.h"
 #include "sim/trace.h"
+#include "solver/solve.h"
 
 namespace {
 
@@ -58,11 +58,11 @@ std::string Line(const std::string& text, int index) {
   return line;
 }
 
-sim::SolveResult SolveOf(const std::string& course) {
+solver::SolveResult SolveOf(const std::string& course) {
   sim::InstallQuietScriptedKit();
   std::string error;
   EXPECT_TRUE(sim::LoadCourse(WriteStage("solve.txt", course), error)) << error;
-  return sim::SolveCourse();
+  return solver::SolveCourse();
 }
 
 TEST(Trace, AllFloorWithoutInputClearsAfter2999Frames) {
@@ -92,17 +92,76 @@ TEST(Solve, ClearsFloorsPitsAndSteps) {
     if (c % 20 >= 10) return 2;  // one-cell steps up and back down
     return 1;
   });
-  sim::SolveResult result = SolveOf(course);
+  solver::SolveResult result = SolveOf(course);
   ASSERT_TRUE(result.cleared);
   const auto input = sim::InputScript::FromFrames(result.spaceFrames);
   EXPECT_EQ(sim::PlayRun(input).outcome, sim::RunOutcome::Clear);
 }
 
 TEST(Solve, FailsOnAPitSixColumnsWide) {
-  sim::SolveResult result = SolveOf(Course([](int c) { return c >= 20 && c < 26 ? 0 : 1; }));
+  solver::SolveResult result = SolveOf(Course([](int c) { return c >= 20 && c < 26 ? 0 : 1; }));
   EXPECT_FALSE(result.cleared);
   EXPECT_GT(result.furthestFrame, 0);
-  EXPECT_NE(sim::DescribeFailure(result).find("lost after run frame"), std::string::npos);
+  EXPECT_NE(solver::DescribeFailure(result).find("lost after run frame"), std::string::npos);
+}
+
+TEST(Solve, TheRouteIsTheTraceOfItsInputs) {
+  const std::string course = Course([](int c) { return c % 20 < 3 && c > 10 ? 0 : 1 + c % 7 / 5; });
+  solver::SolveResult result = SolveOf(course);
+  ASSERT_TRUE(result.cleared);
+  ASSERT_EQ(static_cast<int>(result.route.size()), result.scrollingFrames);
+  const std::string trace = TraceOf(course, sim::FormatInputScript(result.spaceFrames));
+  int jumps = 0;
+  for (int frame = 1; frame <= result.scrollingFrames; ++frame) {
+    const solver::RouteFrame& at = result.route[frame - 1];
+    std::istringstream row(Line(trace, frame));
+    std::string field[6];
+    for (std::string& f : field) std::getline(row, f, ',');
+    EXPECT_EQ(
+        field[2] + "," + field[3] + "," + field[5],
+        std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.firstColumn))
+        << "run frame " << frame;
+    EXPECT_EQ(at.space, result.spaceFrames.count(frame) == 1) << "run frame " << frame;
+    jumps += at.space;
+  }
+  EXPECT_EQ(static_cast<int>(result.jumpWindows.size()), jumps);
+}
+
+// One pit in a floor: the jump over it may start on exactly the frames where Space alone, held
+// in that one frame, clears the stage.
+TEST(Solve, TheJumpWindowCountsTheFramesOnWhichTheJumpStillClears) {
+  for (int width : {1, 2, 3}) {
+    const std::string course = Course([&](int c) { return c >= 40 && c < 40 + width ? 0 : 1; });
+    solver::SolveResult result = SolveOf(course);
+    ASSERT_TRUE(result.cleared) << width;
+    ASSERT_EQ(result.jumpWindows.size(), 1u) << width;
+    int clearing = 0;
+    for (int frame = 1; frame <= result.scrollingFrames; ++frame) {
+      clearing +=
+          sim::PlayRun(sim::InputScript::FromFrames({frame})).outcome == sim::RunOutcome::Clear;
+    }
+    // Without any jump the runner falls into the pit.
+    EXPECT_EQ(result.tightestWindow, clearing) << width;
+    EXPECT_EQ(result.jumpWindows[0], clearing) << width;
+    EXPECT_GT(clearing, 0) << width;
+  }
+}
+
+TEST(Solve, AFailureNamesTheColumnWhereTheBestAttemptEnds) {
+  struct Case {
+    const char* name;
+    int first, last;  // columns of the obstacle
+    int height;       // 0: a pit, else a wall of this many cells
+  };
+  const Case cases[] = {{"pit", 60, 65, 0}, {"wall", 80, 80, 30}, {"late wall", 250, 251, 30}};
+  for (const Case& c : cases) {
+    solver::SolveResult result =
+        SolveOf(Course([&](int col) { return col >= c.first && col <= c.last ? c.height : 1; }));
+    ASSERT_FALSE(result.cleared) << c.name;
+    EXPECT_GE(result.endColumn, c.first - 1) << c.name;
+    EXPECT_LE(result.endColumn, c.last + 1) << c.name;
+    EXPECT_EQ(static_cast<int>(result.route.size()), result.furthestFrame) << c.name;
+  }
 }
 
 TEST(Check, PassesOnlyWellFormedClearableStages) {
