@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/pad_state.h"
 #include "kit/sdl/sdl_backend.h"
 #include "virtual_pad.h"
 

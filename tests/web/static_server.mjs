@@ -12,11 +12,15 @@ const kTypes = {
   '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg', '.JPG': 'image/jpeg',
   '.woff2': 'font/woff2', '.mid': 'audio/midi', '.sf2': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8', '.conf': 'application/xml', '.keys': 'text/plain',
+  '.webmanifest': 'application/manifest+json', '.opus': 'audio/ogg', '.ogg': 'audio/ogg',
+  '.svg': 'image/svg+xml', '.ico': 'image/x-icon', '.webp': 'image/webp',
 };
 
 // Serves `root` (and `extra`: URL path -> file, e.g. keys scripts written by a test); `hidden`
-// URL paths answer 404. Resolves to {url, close, bytesSent}.
+// URL paths answer 404. `root` may be relative to the working directory. Resolves to {url,
+// close, bytesSent}.
 export async function startServer({root, port = 0, hidden = [], extra = {}} = {}) {
+  const top = path.resolve(root);
   const hide = new Set(hidden);
   let bytesSent = 0;
   const server = createServer(async (request, response) => {
@@ -30,8 +34,8 @@ export async function startServer({root, port = 0, hidden = [], extra = {}} = {}
     if (urlPath.endsWith('/')) urlPath += 'index.html';
     let file = extra[urlPath];
     if (!file) {
-      file = path.join(root, path.normalize(urlPath));
-      if (!file.startsWith(path.resolve(root) + path.sep)) {
+      file = path.join(top, path.normalize(urlPath));
+      if (!file.startsWith(top + path.sep)) {
         response.writeHead(403).end();
         return;
       }

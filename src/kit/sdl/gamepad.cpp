@@ -2,50 +2,12 @@
 #include "kit/sdl/gamepad.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 
-#include "kit/kit.h"
+#include "kit/pad_state.h"
 
 namespace kit::sdl {
-
-void PadState::OnButton(Uint8 button, bool down) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      dpadUp_ = down;
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      dpadDown_ = down;
-      break;
-    case SDL_CONTROLLER_BUTTON_A:
-      south_ = down;
-      break;
-    case SDL_CONTROLLER_BUTTON_START:
-      start_ = down;
-      break;
-    default:
-      break;
-  }
-}
-
-void PadState::OnAxis(Uint8 axis, Sint16 value) {
-  if (axis != SDL_CONTROLLER_AXIS_LEFTY) return;
-  const int y = value;
-  if (y <= -kStickPress) {
-    stickY_ = -1;
-  } else if (y >= kStickPress) {
-    stickY_ = 1;
-  } else if (y > -kStickRelease && y < kStickRelease) {
-    stickY_ = 0;
-  }
-  // Between the two thresholds the stick keeps what it held.
-}
-
-void PadState::Hold(std::bitset<256>& keys) const {
-  if (dpadUp_ || stickY_ < 0) keys.set(kKeyUp);
-  if (dpadDown_ || stickY_ > 0) keys.set(kKeyDown);
-  if (south_ || start_) keys.set(kKeyEnter);
-  if (south_) keys.set(kKeySpace);
-}
 
 struct Gamepads::Pad {
   struct Closer {
@@ -54,7 +16,6 @@ struct Gamepads::Pad {
   std::unique_ptr<SDL_GameController, Closer> controller;
   SDL_JoystickID id = -1;
   PadState state;
-  std::bitset<256> tapped;  // went down since the last frame
 };
 
 Gamepads::Gamepads() = default;
@@ -100,16 +61,27 @@ void Gamepads::Close(SDL_JoystickID id) {
 }
 
 void Gamepads::Update(Pad& pad, const SDL_Event& event) {
-  std::bitset<256> before;
-  pad.state.Hold(before);
   if (event.type == SDL_CONTROLLERAXISMOTION) {
-    pad.state.OnAxis(event.caxis.axis, event.caxis.value);
-  } else {
-    pad.state.OnButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+    if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.state.OnStickY(event.caxis.value);
+    return;
   }
-  std::bitset<256> after;
-  pad.state.Hold(after);
-  pad.tapped |= after & ~before;
+  const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+  switch (event.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      pad.state.OnButton(PadState::Button::kDpadUp, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      pad.state.OnButton(PadState::Button::kDpadDown, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      pad.state.OnButton(PadState::Button::kSouth, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      pad.state.OnButton(PadState::Button::kStart, down);
+      break;
+    default:
+      break;
+  }
 }
 
 bool Gamepads::OnEvent(const SDL_Event& event) {
@@ -134,8 +106,8 @@ bool Gamepads::OnEvent(const SDL_Event& event) {
 
 void Gamepads::AddKeys(char* keys256) const {
   for (const auto& pad : pads_) {
-    std::bitset<256> keys = pad->tapped;
-    pad->state.Hold(keys);
+    std::bitset<256> keys;
+    pad->state.AddKeys(keys);
     for (int code = 0; code < 256; ++code) {
       if (keys.test(code)) keys256[code] = 1;
     }
@@ -143,14 +115,11 @@ void Gamepads::AddKeys(char* keys256) const {
 }
 
 void Gamepads::NewFrame() {
-  for (auto& pad : pads_) pad->tapped.reset();
+  for (auto& pad : pads_) pad->state.NewFrame();
 }
 
 void Gamepads::Reset() {
-  for (auto& pad : pads_) {
-    pad->state = PadState();
-    pad->tapped.reset();
-  }
+  for (auto& pad : pads_) pad->state = PadState();
 }
 
 }  // namespace kit::sdl

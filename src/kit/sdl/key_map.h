@@ -1,5 +1,5 @@
-// SDL scancodes to the kit's key codes: PC set-1 make codes, with the extended (E0-prefixed)
-// keys at their code + 128, the numbering the game's key tables use.
+// SDL scancodes to the kit's key codes (kit/key_list.h): PC set-1 make codes, with the extended
+// (E0-prefixed) keys at their code + 128, the numbering the game's key tables use.
 #pragma once
 
 #include <SDL.h>

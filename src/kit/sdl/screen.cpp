@@ -1,27 +1,9 @@
 #include "kit/sdl/screen.h"
 
-#include <algorithm>
-
 #include "kit/sdl/window_icon.h"
+#include "kit/window_fit.h"
 
 namespace kit::sdl {
-SDL_Rect FitGameSurface(int windowWidth, int windowHeight) {
-  const int whole = std::min(windowWidth / Screen::kWidth, windowHeight / Screen::kHeight);
-  int w = Screen::kWidth * whole;
-  int h = Screen::kHeight * whole;
-  if (whole < 1) {
-    // Smaller than the picture: as large as fits, keeping its 4:3 shape.
-    if (windowWidth * Screen::kHeight <= windowHeight * Screen::kWidth) {
-      w = windowWidth;
-      h = windowWidth * Screen::kHeight / Screen::kWidth;
-    } else {
-      h = windowHeight;
-      w = windowHeight * Screen::kWidth / Screen::kHeight;
-    }
-  }
-  return SDL_Rect{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
-}
-
 std::unique_ptr<Screen> Screen::OpenWindow(bool fullscreen) {
   std::unique_ptr<Screen> screen(new Screen());
   Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -94,10 +76,9 @@ void Screen::Compose() {
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  const SDL_Rect place = FitGameSurface(w, h);
-  // Whole multiples stay sharp; a fractional scale is smoothed.
-  const bool whole = place.w % kWidth == 0 && place.h % kHeight == 0;
-  SDL_SetTextureScaleMode(target_.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  const GamePlacement fit = FitGamePicture(w, h);
+  const SDL_Rect place{fit.x, fit.y, fit.width, fit.height};
+  SDL_SetTextureScaleMode(target_.get(), fit.sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(renderer, target_.get(), nullptr, &place);
 }
 

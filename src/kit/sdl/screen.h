@@ -1,6 +1,6 @@
 // The game's 640 x 480 drawing surface and where it is shown. With a window, the game draws into
-// a render target that is scaled into the resizable window with letterboxing; headless, it draws
-// into a software surface and nothing is shown.
+// a render target that is scaled into the resizable window as kit/window_fit.h places it;
+// headless, it draws into a software surface and nothing is shown.
 #pragma once
 
 #include <SDL.h>
@@ -8,12 +8,9 @@
 #include <memory>
 
 #include "kit/sdl/sdl_owners.h"
+#include "kit/window_fit.h"
 
 namespace kit::sdl {
-
-// Where the game's picture goes in a window (or full screen) of the given size: the largest whole
-// multiple of 640 x 480 that fits, centred; scaled down to fit a window smaller than that.
-SDL_Rect FitGameSurface(int windowWidth, int windowHeight);
 
 // The pixel format of frames: no alpha channel, so a copied picture's alpha never ends up in a
 // frame or a screenshot.
@@ -21,8 +18,8 @@ constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGB888;
 
 class Screen {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
+  static constexpr int kWidth = kGameWidth;
+  static constexpr int kHeight = kGameHeight;
 
   // SDL's video must be initialised. nullptr when no window can be opened (the error stays in
   // SDL_GetError).

@@ -14,7 +14,7 @@
 #include "kit/script/scripted_input.h"
 #include "play/scene_lines.h"
 
-// The page fetched the script before the game started (see web_page.js): its text, or null.
+// The page fetched the script before the game started (see page/main.js): its text, or null.
 EM_JS(char*, cageweb_keys_script, (),
       { return Module.cageKeysScript == null ? 0 : allocateUTF8(Module.cageKeysScript); });
 EM_JS(int, cageweb_keys_failed, (), { return Module.cageKeysFailed ? 1 : 0; });

@@ -1,6 +1,6 @@
 // The browser backend: a 640 x 480 canvas, page key events, pictures decoded by the browser,
 // text in the shipped web fonts, music through a SoundFont synthesiser. The page side lives in
-// web_page.js; calls that wait for the browser (frames, downloads) suspend the game through
+// page/ (ES modules); calls that wait for the browser (frames, downloads) suspend the game through
 // Asyncify, so the game's own loops stay as they are.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The page side of the web backend (web_page.js). Paths and texts are the game's UTF-8 strings.
+// The page side of the web backend (page/kit_calls.js). Paths and texts are the game's UTF-8 strings.
 // The calls marked "waits" suspend the game until the browser answers.
 #pragma once
 

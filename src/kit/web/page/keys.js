@@ -1,0 +1,42 @@
+// The kit's key state: which keys are held, and which were pressed since the game last read
+// them. Every input device of the page presses and releases keys here.
+const down = new Set();
+// Keys pressed since they were last read, so a tap inside one frame counts: code -> {seen,
+// frames kept}. A tap made after a frame's last read (say while a picture loads) waits for the
+// next frame's reads, and no longer.
+const tapped = new Map();
+
+export function pressKey(code) {
+  down.add(code);
+  tapped.set(code, {seen: false, kept: 0});
+}
+
+export function releaseKey(code) {
+  down.delete(code);
+}
+
+export function releaseAllKeys() {
+  down.clear();
+  tapped.clear();
+}
+
+// At each presented frame: taps the game has read, or that waited a whole frame, are forgotten.
+export function forgetReadTaps() {
+  tapped.forEach((tap, code) => {
+    if (tap.seen || tap.kept++ >= 1) tapped.delete(code);
+  });
+}
+
+export function readKeys(keys) {
+  for (let code = 0; code < 256; ++code) keys[code] = down.has(code) ? 1 : 0;
+  tapped.forEach((tap, code) => {
+    keys[code] = 1;
+    tap.seen = true;
+  });
+}
+
+export function keyDown(code) {
+  const tap = tapped.get(code);
+  if (tap) tap.seen = true;
+  return down.has(code) || tap ? 1 : 0;
+}

@@ -1,0 +1,95 @@
+// The kit's calls into the page, one method each (web_kit_library.js calls them through
+// Module.cagePage). Those returning promises suspend the game until they resolve.
+import {playMusic, startAudio, stopMusic} from './audio.js';
+import {fetchFile} from './files.js';
+import {handles} from './handles.js';
+import {listenToKeyboard} from './keyboard.js';
+import {forgetReadTaps, keyDown, readKeys} from './keys.js';
+import {listenToFocus, nextFrame, whilePaused} from './pacing.js';
+import {frameTimes, shotFrames} from './params.js';
+import {
+  drawImage, forgetReleasedPictures, imageSize, loadImage, releasePicture,
+} from './pictures.js';
+import {clearScreen, openScreen, screenshot} from './screen.js';
+import {createFont, drawText, forgetRenderedTexts, loadText} from './text.js';
+
+// `runtime` is the game's Emscripten module: the page names on it the last file that could not
+// be read, and reads its memory size for benchmarks.
+export function makeKitCalls(runtime) {
+  let frames = 0;
+  let workStart = 0;
+  // Benchmarks: milliseconds of game and kit work per presented frame, by frame number (a ring
+  // allocated once, so keeping it does not change the memory it measures).
+  const frameWork = frameTimes ? new Float64Array(1 << 17) : null;
+  window.cageShots = {};
+
+  function release(handle) {
+    const entry = handles.get(handle);
+    if (!entry) return -1;  // -1, a released handle or a stranger: nothing to do
+    handles.delete(handle);
+    if (entry.picture) releasePicture(entry.picture);
+    return 0;
+  }
+
+  return {
+    async init() {
+      openScreen();
+      listenToKeyboard(startAudio);
+      listenToFocus();
+      await loadText();
+      workStart = performance.now();
+      return 0;
+    },
+
+    end() {
+      for (const handle of Array.from(handles.keys())) release(handle);
+      forgetReleasedPictures();
+      forgetRenderedTexts();
+      stopMusic();
+    },
+
+    async present() {
+      ++frames;
+      if (frames === 1) window.cageFirstFrameMs = performance.now();  // since navigation
+      if (frameWork) frameWork[frames % frameWork.length] = performance.now() - workStart;
+      if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();
+      forgetReadTaps();
+      await nextFrame();
+      workStart = performance.now();
+      return 0;
+    },
+
+    async pump() {
+      await whilePaused();
+      return 0;
+    },
+
+    clear: clearScreen,
+    readKeys,
+    keyDown,
+    loadImage,
+    release,
+    imageSize,
+    drawImage,
+    createFont,
+    drawText,
+    playMusic,
+    stopMusic,
+
+    fetchFile(path, largest) {
+      // The page names the last file that could not be read if the game stops for it.
+      return fetchFile(path, largest, (failed) => {
+        runtime.cageUnreadFile = failed;
+      });
+    },
+
+    liveHandles() {
+      return handles.size;
+    },
+
+    // For benchmarks: milliseconds of work per presented frame, and memory in use.
+    frameWork: () => frameWork,
+    frames: () => frames,
+    wasmBytes: () => runtime.HEAP8.buffer.byteLength,
+  };
+}

@@ -1,0 +1,162 @@
+// Pictures: downloaded and decoded by the browser, shared by the handles that loaded the same
+// path, kept a while after their last handle goes, and drawn as the desktop draws them.
+import {dataUrl} from './files.js';
+import {handles, newHandle} from './handles.js';
+import {warn} from './log.js';
+import {areaResize, pixelsOf} from './picture_resize.js';
+import {screen} from './screen.js';
+
+const kCachedSizes = 8;  // sizes kept per picture
+const kReleasedPictures = 8;
+const kMostPixels = 4096 * 4096;
+
+const pictures = new Map();  // path -> decoded picture, shared by the handles that loaded it
+// Pictures no handle holds any more, kept a while: scenes release their pictures and load the
+// same again, and a download costs far more than a read from disk.
+const released = new Map();
+
+function isPng(bytes) {
+  return bytes.length >= 8 && bytes[0] === 0x89 && bytes[1] === 0x50 && bytes[2] === 0x4E &&
+      bytes[3] === 0x47;
+}
+function isJpeg(bytes) {
+  return bytes.length >= 3 && bytes[0] === 0xFF && bytes[1] === 0xD8 && bytes[2] === 0xFF;
+}
+
+async function decodePicture(path) {
+  let response;
+  try {
+    response = await fetch(dataUrl(path));
+  } catch (error) {
+    warn('cannot load picture ' + path + ': ' + error.message);
+    return null;
+  }
+  if (!response.ok) {
+    warn('cannot load picture ' + path + ': HTTP ' + response.status);
+    return null;
+  }
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  const png = isPng(bytes);
+  if (!png && !isJpeg(bytes)) {
+    warn('cannot load picture ' + path + ': neither a JPEG nor a PNG picture');
+    return null;
+  }
+  let bitmap;
+  try {
+    // Pixels as stored: no colour profile applied, as the desktop decoders do not.
+    bitmap = await createImageBitmap(new Blob([bytes]), {
+      colorSpaceConversion: 'none',
+      premultiplyAlpha: 'default',
+    });
+  } catch (error) {
+    warn('cannot load picture ' + path + ': ' + error.message);
+    return null;
+  }
+  if (bitmap.width * bitmap.height > kMostPixels) {
+    warn('cannot load picture ' + path + ': the picture is too large (' + bitmap.width +
+         ' x ' + bitmap.height + ')');
+    bitmap.close();
+    return null;
+  }
+  let seeThrough = false;
+  if (png) {
+    const data = pixelsOf(bitmap, bitmap.width, bitmap.height).data;
+    for (let i = 3; i < data.length; i += 4) {
+      if (data[i] !== 255) {
+        seeThrough = true;
+        break;
+      }
+    }
+  }
+  return {path, bitmap, width: bitmap.width, height: bitmap.height, seeThrough, users: 0,
+          sized: []};
+}
+
+// The picture at a drawn size: itself when drawn at its size or larger (scaled smoothly by the
+// canvas), else a downscaled copy made once and kept.
+function sizedSource(picture, width, height) {
+  if (width >= picture.width && height >= picture.height) return picture.bitmap;
+  for (const sized of picture.sized) {
+    if (sized.width === width && sized.height === height) return sized.canvas;
+  }
+  const canvas = areaResize(picture, width, height);
+  if (picture.sized.length === kCachedSizes) picture.sized.shift();
+  picture.sized.push({width, height, canvas});
+  return canvas;
+}
+
+function rightAngle(degrees) {
+  const quarter = Math.abs(degrees) % 90;
+  return quarter < 1e-6 || 90 - quarter < 1e-6;
+}
+
+export async function loadImage(path) {
+  let picture = pictures.get(path);
+  if (!picture && released.has(path)) {
+    picture = released.get(path);
+    released.delete(path);
+    pictures.set(path, picture);
+  }
+  if (!picture) {
+    picture = await decodePicture(path);
+    if (!picture) return -1;
+    // Another load of the same path may have finished while this one waited.
+    const other = pictures.get(path);
+    if (other) {
+      picture.bitmap.close();
+      picture = other;
+    } else {
+      pictures.set(path, picture);
+    }
+  }
+  ++picture.users;
+  return newHandle({picture});
+}
+
+// A handle of this picture has been released.
+export function releasePicture(picture) {
+  if (--picture.users !== 0) return;
+  pictures.delete(picture.path);
+  released.set(picture.path, picture);
+  if (released.size > kReleasedPictures) {
+    const oldest = released.keys().next().value;
+    released.get(oldest).bitmap.close();
+    released.delete(oldest);
+  }
+}
+
+export function forgetReleasedPictures() {
+  released.forEach((picture) => picture.bitmap.close());
+  released.clear();
+}
+
+export function imageSize(handle) {
+  const entry = handles.get(handle);
+  return entry && entry.picture ? entry.picture : null;
+}
+
+export function drawImage(handle, x, y, width, height, transparent, degrees, flip) {
+  const entry = handles.get(handle);
+  if (!entry || !entry.picture || width <= 0 || height <= 0) return;
+  const picture = entry.picture;
+  const source = sizedSource(picture, width, height);
+  const ctx = screen.ctx;
+  const blend = (transparent && picture.seeThrough) || !rightAngle(degrees);
+  if (!blend && picture.seeThrough) {
+    // Copied, not blended: what is see-through in the picture shows black.
+    ctx.fillStyle = '#000';
+    ctx.fillRect(x, y, width, height);
+  }
+  ctx.imageSmoothingEnabled = true;
+  ctx.imageSmoothingQuality = 'low';
+  if (degrees === 0 && !flip) {
+    ctx.drawImage(source, x, y, width, height);
+    return;
+  }
+  ctx.save();
+  ctx.translate(x + width / 2, y + height / 2);
+  ctx.rotate(degrees * Math.PI / 180);
+  if (flip) ctx.scale(-1, 1);
+  ctx.drawImage(source, -width / 2, -height / 2, width, height);
+  ctx.restore();
+}
