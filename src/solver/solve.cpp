@@ -74,15 +74,6 @@ void PlaceRunner(const State& state) {
 
 State RunnerState() { return State{runner.x, runner.y, runner.speedY, runnerLanding}; }
 
-// Run frames in which the course scrolls, the same for every course: the course's own scrolling
-// played alone.
-int ScrollingFrames() {
-  ResetRun();
-  int frames = 1;
-  while (ScrollCourse(0) != -1) ++frames;
-  return frames;
-}
-
 // The course column whose cells span screen x `px` now, among the visible ones; clamped to the
 // course.
 int ColumnAtScreenX(int px) {
@@ -148,84 +139,235 @@ std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
   return windows;
 }
 
+// A course as the search saw it.
+using CourseCodes = std::array<std::array<int, kCellsPerColumn>, kCourseColumns>;
+
+CourseCodes LoadedCourse() {
+  CourseCodes codes;
+  for (int column = 0; column < kCourseColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell)
+      codes[column][cell] = courseCode[column][cell];
+  }
+  return codes;
+}
+
+// The columns one run frame's collision may read, with firstColumn at `first`: the scan's columns,
+// the one past it (a step) and, for the step rule, the one before each. One more on each side, as
+// a margin against a change of the collision's reach.
+int FirstColumnRead(int first) { return first - 2; }
+int LastColumnRead(int first) { return first + kScrolledColumns + 2; }
+
 }  // namespace
 
-SolveResult SolveCourse() {
-  SolveResult result;
-  result.scrollingFrames = ScrollingFrames();
-  ResetRun();
-  // frames[f] holds the states after run frame f; frame 0 is the start.
-  std::vector<std::vector<Node>> frames{{Node{RunnerState(), -1, false, {-1, -1}}}};
-  std::vector<int> columns{firstColumn};
-  std::vector<int> alive;
-  std::vector<int> routeIndex;
-  ReachedStates seen;
+struct Search::Data {
+  // The last finished search: frames[f] holds the states after run frame f (0 is the start),
+  // up to the last frame any attempt reached.
+  std::vector<std::vector<Node>> frames;
+  CourseCodes course{};
+  bool cleared = false;
+  int endColumn = 0;
+  bool valid = false;
+  long statesExplored = 0;
 
-  for (int frame = 1;; ++frame) {
-    std::vector<Node>& current = frames[frame - 1];
-    alive.clear();
+  // firstColumn in each run frame, and how many frames scroll: the same for every course.
+  std::vector<int> columns;
+  int scrollingFrames = 0;
+
+  // The search under way: the states of frames start - 1 onwards.
+  CourseCodes searching{};
+  int start = 1;
+  int frame = 1;  // the next frame to search
+  int changedFirst = 0;
+  int changedLast = -1;  // the columns changed since the last finished search; none when below
+  std::vector<std::vector<Node>> work;
+  bool done = true;
+  long explored = 0;
+  ReachedStates seen;
+  std::vector<int> alive;
+
+  // The frames from `start` - 1 to the end of `work` replace those of the last search.
+  void Keep(bool endsCleared, bool keepTail) {
+    const size_t from = static_cast<size_t>(start - 1);
+    if (keepTail) {
+      // The states of the last frame searched equal the old ones: so does everything after.
+      std::vector<Node>& last = work.back();
+      const std::vector<Node>& old = frames[from + work.size() - 1];
+      for (size_t i = 0; i < last.size(); ++i) {
+        last[i].child[0] = old[i].child[0];
+        last[i].child[1] = old[i].child[1];
+      }
+      for (size_t k = 0; k < work.size(); ++k) frames[from + k] = std::move(work[k]);
+    } else {
+      frames.resize(from);
+      for (auto& f : work) frames.push_back(std::move(f));
+      cleared = endsCleared;
+    }
+    work.clear();
+    course = searching;
+    valid = true;
+    statesExplored = explored;
+    done = true;
+  }
+
+  bool SameStates(const std::vector<Node>& a, const std::vector<Node>& b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (Key(a[i].state) != Key(b[i].state)) return false;
+    }
+    return true;
+  }
+};
+
+Search::Search() : data_(std::make_unique<Data>()) {
+  Data& d = *data_;
+  ResetRun();
+  d.columns.push_back(firstColumn);
+  while (true) {
+    const int courseEnd = ScrollCourse(0);
+    d.columns.push_back(firstColumn);
+    if (courseEnd == -1) break;
+  }
+  d.scrollingFrames = static_cast<int>(d.columns.size()) - 1;
+}
+
+Search::~Search() = default;
+
+void Search::Start() {
+  Data& d = *data_;
+  d.searching = LoadedCourse();
+  d.work.clear();
+  d.explored = 0;
+  d.done = false;
+  d.start = 1;
+  d.changedLast = -1;
+  if (d.valid) {
+    d.changedFirst = kCourseColumns;
+    for (int column = 0; column < kCourseColumns; ++column) {
+      if (d.searching[column] != d.course[column]) {
+        d.changedFirst = std::min(d.changedFirst, column);
+        d.changedLast = column;
+      }
+    }
+    if (d.changedLast == -1) {
+      d.done = true;  // the same course
+      return;
+    }
+    // Frames before the first one that can read a changed column are as they were.
+    const int searched = static_cast<int>(d.frames.size()) - 1;
+    while (d.start <= searched && LastColumnRead(d.columns[d.start]) < d.changedFirst) ++d.start;
+    if (d.start > searched) {
+      d.course = d.searching;  // every attempt was lost before reaching the change
+      d.done = true;
+      return;
+    }
+  }
+  d.work.push_back(d.start == 1 ? std::vector<Node>{Node{State{}, -1, false, {-1, -1}}}
+                                : d.frames[d.start - 1]);
+  if (d.start == 1) {
+    ResetRun();
+    d.work[0][0].state = RunnerState();
+  } else {
+    for (Node& node : d.work[0]) node.child[0] = node.child[1] = -1;
+  }
+  // The course's scrolling as it stood after frame start - 1.
+  ResetRun();
+  for (int f = 1; f < d.start; ++f) ScrollCourse(0);
+  d.frame = d.start;
+}
+
+bool Search::Advance(int frames) {
+  Data& d = *data_;
+  for (int n = 0; n < frames && !d.done; ++n) {
+    const int frame = d.frame++;
+    std::vector<Node>& current = d.work.back();
+    d.alive.clear();
     for (int i = 0; i < static_cast<int>(current.size()); ++i) {
       PlaceRunner(current[i].state);
-      if (!RunnerLost()) alive.push_back(i);
+      if (!RunnerLost()) d.alive.push_back(i);
     }
-    if (alive.empty()) {
-      result.furthestFrame = frame - 1;
-      result.furthestColumn = firstColumn;
+    if (d.alive.empty()) {
       int index = 0;
       for (int i = 1; i < static_cast<int>(current.size()); ++i) {
         if (current[i].state.x > current[index].state.x) index = i;
       }
-      result.route = ReadRoute(frames, columns, frame - 1, index, routeIndex);
-      result.endColumn = ColumnAtScreenX(current[index].state.x + runner.width);
-      return result;
+      d.endColumn = ColumnAtScreenX(current[index].state.x + runner.width);
+      d.Keep(false, false);
+      break;
     }
 
     const int courseEnd = ScrollCourse(0);
-    columns.push_back(firstColumn);
     std::vector<Node> next;
-    next.reserve(2 * alive.size());
-    seen.Clear(2 * alive.size());
-    for (int i : alive) {
+    next.reserve(2 * d.alive.size());
+    d.seen.Clear(2 * d.alive.size());
+    for (int i : d.alive) {
       for (bool space : {false, true}) {
-        if (space && frames[frame - 1][i].state.landing != 0) continue;  // Space does nothing
-        PlaceRunner(frames[frame - 1][i].state);
+        if (space && current[i].state.landing != 0) continue;  // Space does nothing in the air
+        PlaceRunner(current[i].state);
         StepRunner(space);
-        ++result.statesExplored;
+        ++d.explored;
         const State reached = RunnerState();
-        int index = seen.FindOrAdd(Key(reached), static_cast<int>(next.size()));
+        int index = d.seen.FindOrAdd(Key(reached), static_cast<int>(next.size()));
         if (index == -1) {
           index = static_cast<int>(next.size());
           next.push_back(Node{reached, i, space, {-1, -1}});
         }
-        frames[frame - 1][i].child[space ? 1 : 0] = index;
+        current[i].child[space ? 1 : 0] = index;
       }
     }
-    frames.push_back(std::move(next));
+    d.work.push_back(std::move(next));
 
     if (courseEnd == -1) {
       // The course has ended: from here on the attempt can no longer be lost.
-      result.cleared = true;
-      result.furthestFrame = frame;
-      result.furthestColumn = firstColumn;
-      // Nothing moves the runner right during the run, so the attempt that ends furthest right
-      // is the one pushed back least: the cleanest route to show a player.
-      const std::vector<Node>& last = frames.back();
-      int index = 0;
-      for (int i = 1; i < static_cast<int>(last.size()); ++i) {
-        if (last[i].state.x > last[index].state.x) index = i;
-      }
-      result.route = ReadRoute(frames, columns, frame, index, routeIndex);
-      for (int f = 1; f <= frame; ++f) {
-        if (result.route[f - 1].space) result.spaceFrames.insert(f);
-      }
-      result.jumpWindows = JumpWindows(frames, result.route, routeIndex);
-      if (!result.jumpWindows.empty()) {
-        result.tightestWindow =
-            *std::min_element(result.jumpWindows.begin(), result.jumpWindows.end());
-      }
-      return result;
+      d.Keep(true, false);
+    } else if (d.changedLast != -1 && frame < static_cast<int>(d.frames.size()) &&
+               FirstColumnRead(d.columns[frame]) > d.changedLast &&
+               d.SameStates(d.work.back(), d.frames[frame])) {
+      d.Keep(d.cleared, true);
     }
   }
+  return d.done;
+}
+
+int Search::FramesSearched() const { return data_->frame - data_->start; }
+
+SolveResult Search::Result() const {
+  const Data& d = *data_;
+  SolveResult result;
+  result.scrollingFrames = d.scrollingFrames;
+  result.statesExplored = d.statesExplored;
+  result.cleared = d.cleared;
+  const int last = static_cast<int>(d.frames.size()) - 1;
+  result.furthestFrame = last;
+  result.furthestColumn = d.columns[last];
+  // Nothing moves the runner right during the run, so the attempt that ends furthest right is
+  // the one pushed back least: the cleanest route to show a player.
+  const std::vector<Node>& end = d.frames[last];
+  int index = 0;
+  for (int i = 1; i < static_cast<int>(end.size()); ++i) {
+    if (end[i].state.x > end[index].state.x) index = i;
+  }
+  std::vector<int> routeIndex;
+  result.route = ReadRoute(d.frames, d.columns, last, index, routeIndex);
+  if (!result.cleared) {
+    result.endColumn = d.endColumn;
+    return result;
+  }
+  for (int f = 1; f <= last; ++f) {
+    if (result.route[f - 1].space) result.spaceFrames.insert(f);
+  }
+  result.jumpWindows = JumpWindows(d.frames, result.route, routeIndex);
+  if (!result.jumpWindows.empty()) {
+    result.tightestWindow = *std::min_element(result.jumpWindows.begin(), result.jumpWindows.end());
+  }
+  return result;
+}
+
+SolveResult SolveCourse() {
+  Search search;
+  search.Start();
+  while (!search.Advance(1 << 20)) {
+  }
+  return search.Result();
 }
 
 std::string DescribeFailure(const SolveResult& result) {

@@ -2,6 +2,8 @@
 // the route it found. Shared by cagerunner-sim and the stage editor's WebAssembly build.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +41,29 @@ struct SolveResult {
 // are merged. Uses the game's own step functions on the course already loaded (the kit must have
 // a backend; nothing is drawn that anyone needs to see).
 SolveResult SolveCourse();
+
+// The same search, for an editor: run a few frames at a time (so a newer course can stop it), and
+// kept from one course to the next. A course that differs from the last one searched only in some
+// columns is searched again only from the first frame whose collision can reach them, and only
+// until a frame past them holds the same states as before.
+class Search {
+ public:
+  Search();
+  ~Search();
+  // Begins a search of the course loaded now (the last search's frames are kept until this one
+  // has finished, so a search dropped half-way costs nothing).
+  void Start();
+  // Searches up to `frames` more run frames; true once the search has finished.
+  bool Advance(int frames);
+  // The verdict of the last search that finished.
+  SolveResult Result() const;
+  // Run frames searched since Start (for benchmarks).
+  int FramesSearched() const;
+
+ private:
+  struct Data;
+  std::unique_ptr<Data> data_;
+};
 
 // One line saying how far the furthest attempt got, for stderr.
 std::string DescribeFailure(const SolveResult& result);

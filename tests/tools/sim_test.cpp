@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -161,6 +163,42 @@ TEST(Solve, AFailureNamesTheColumnWhereTheBestAttemptEnds) {
     EXPECT_GE(result.endColumn, c.first - 1) << c.name;
     EXPECT_LE(result.endColumn, c.last + 1) << c.name;
     EXPECT_EQ(static_cast<int>(result.route.size()), result.furthestFrame) << c.name;
+  }
+}
+
+// The editor's search, kept from one course to the next and dropped half-way at times, gives the
+// verdict a fresh search gives, cell changes after cell changes.
+TEST(Solve, AnIncrementalSearchAgreesWithAFreshOne) {
+  std::ifstream in(e2e::StageFile(2), std::ios::binary);
+  std::string course((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(course.size(), 9000u);
+  SolveOf(course);  // loads the course and the kit
+  solver::Search search;
+  std::mt19937 random(7);
+  for (int change = 0; change < 20; ++change) {
+    const int cell = static_cast<int>(random() % 9000);
+    course[cell] = course[cell] == '1' ? '0' : '1';
+    std::string error;
+    ASSERT_TRUE(sim::LoadCourse(WriteStage("changed.txt", course), error)) << error;
+    search.Start();
+    if (change % 5 == 4) {
+      search.Advance(30);  // dropped for the next change
+      continue;
+    }
+    while (!search.Advance(100)) {
+    }
+    const solver::SolveResult kept = search.Result();
+    const solver::SolveResult fresh = solver::SolveCourse();
+    EXPECT_EQ(kept.cleared, fresh.cleared) << "change " << change;
+    EXPECT_EQ(kept.spaceFrames, fresh.spaceFrames) << "change " << change;
+    EXPECT_EQ(kept.jumpWindows, fresh.jumpWindows) << "change " << change;
+    EXPECT_EQ(kept.furthestFrame, fresh.furthestFrame) << "change " << change;
+    EXPECT_EQ(kept.endColumn, fresh.endColumn) << "change " << change;
+    ASSERT_EQ(kept.route.size(), fresh.route.size()) << "change " << change;
+    for (size_t f = 0; f < kept.route.size(); ++f) {
+      EXPECT_EQ(kept.route[f].x, fresh.route[f].x) << "change " << change << " frame " << f;
+      EXPECT_EQ(kept.route[f].y, fresh.route[f].y) << "change " << change << " frame " << f;
+    }
   }
 }
 
