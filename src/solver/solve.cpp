@@ -85,13 +85,14 @@ int ColumnAtScreenX(int px) {
 
 // Reads the route ending in node `index` of `frames[last]` back to the start.
 std::vector<RouteFrame> ReadRoute(const std::vector<std::vector<Node>>& frames,
-                                  const std::vector<int>& columns, int last, int index,
-                                  std::vector<int>& routeIndex) {
+                                  const std::vector<int>& columns, const std::vector<int>& scrolls,
+                                  int last, int index, std::vector<int>& routeIndex) {
   std::vector<RouteFrame> route(last);
   routeIndex.assign(last + 1, 0);
   for (int frame = last; frame >= 1; --frame) {
     const Node& node = frames[frame][index];
-    route[frame - 1] = RouteFrame{node.state.x, node.state.y, columns[frame], node.space};
+    route[frame - 1] =
+        RouteFrame{node.state.x, node.state.y, columns[frame], scrolls[frame], node.space};
     routeIndex[frame] = index;
     index = node.parent;
   }
@@ -169,8 +170,10 @@ struct Search::Data {
   bool valid = false;
   long statesExplored = 0;
 
-  // firstColumn in each run frame, and how many frames scroll: the same for every course.
+  // firstColumn and how far the course has moved in each run frame, and how many frames scroll:
+  // the same for every course.
   std::vector<int> columns;
+  std::vector<int> scrolls;
   int scrollingFrames = 0;
 
   // The search under way: the states of frames start - 1 onwards.
@@ -221,10 +224,14 @@ struct Search::Data {
 Search::Search() : data_(std::make_unique<Data>()) {
   Data& d = *data_;
   ResetRun();
-  d.columns.push_back(firstColumn);
+  auto keep = [&d] {
+    d.columns.push_back(firstColumn);
+    d.scrolls.push_back(kColumnPitch * firstColumn - coursePos[firstColumn][0].x);
+  };
+  keep();
   while (true) {
     const int courseEnd = ScrollCourse(0);
-    d.columns.push_back(firstColumn);
+    keep();
     if (courseEnd == -1) break;
   }
   d.scrollingFrames = static_cast<int>(d.columns.size()) - 1;
@@ -347,7 +354,7 @@ SolveResult Search::Result() const {
     if (end[i].state.x > end[index].state.x) index = i;
   }
   std::vector<int> routeIndex;
-  result.route = ReadRoute(d.frames, d.columns, last, index, routeIndex);
+  result.route = ReadRoute(d.frames, d.columns, d.scrolls, last, index, routeIndex);
   if (!result.cleared) {
     result.endColumn = d.endColumn;
     return result;

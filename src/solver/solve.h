@@ -15,7 +15,8 @@ struct RouteFrame {
   int x;
   int y;
   int firstColumn;
-  bool space;  // Space held in this frame: a jump starts here
+  int scrollX;  // how far the course has moved left so far, in pixels: x + scrollX is on the course
+  bool space;   // Space held in this frame: a jump starts here
 };
 
 struct SolveResult {
