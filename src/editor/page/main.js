@@ -22,7 +22,7 @@ let generation = 0;
 let shownGeneration = -1;
 let requestedAt = new Map();
 let worker = null;
-window.cageEditor = {verdicts: [], model};  // tests and benchmarks look in
+window.cageEditor = {verdicts: [], model, view};  // tests and benchmarks look in
 
 function startWorker() {
   worker = new Worker(new URL('./verdict_worker.js', import.meta.url), {type: 'module'});
