@@ -8,6 +8,7 @@ import path from 'node:path';
 
 import {launchChromium} from './browser.mjs';
 import {framesUntilLost, Keys, repo, solvedStage, toStage} from './desktop.mjs';
+import {benchEditor} from './editor_bench.mjs';
 import {startServer} from './static_server.mjs';
 
 const kBudget = {transferBytes: 12e6, firstFrameMs: 2000, runFrameMs: 4, memoryGrowth: 0.05};
@@ -139,6 +140,9 @@ try {
     report('JS heap growth over 200 retries', growth('heap'), kBudget.memoryGrowth, '');
     report('wasm memory growth over 200 retries', growth('wasm'), kBudget.memoryGrowth, '');
   }
+
+  // 5. The stage editor (editor_bench.mjs).
+  await benchEditor({browser, serverUrl: server.url, site, report});
 } finally {
   await browser.close();
   await server.close();
