@@ -113,6 +113,20 @@ Surface Screenshot(const std::string& display, const std::string& window, const 
   return LoadPicture(png);
 }
 
+// The id of the game's window once it shows (waiting up to 20 s), or "".
+std::string WindowOf(const std::string& display, pid_t game) {
+  ProcessResult found =
+      RunCommand({"env", "DISPLAY=" + display, "timeout", "20", "xdotool", "search", "--sync",
+                  "--onlyvisible", "--pid", std::to_string(game)});
+  return found.lines.empty() ? "" : found.lines.front();
+}
+
+// Enter typed into the window, as a player would: the pointer over it, the focus on it.
+void PressEnter(const std::string& display, const std::string& window) {
+  RunCommand({"env", "DISPLAY=" + display, "xdotool", "mousemove", "--window", window, "320", "240",
+              "windowfocus", "--sync", window, "key", "Return"});
+}
+
 TEST(RealWindow, OpensShowsTheTitleReactsToEnterPacesAndClosesLikeAPlayerWould) {
   for (const char* tool : {"Xvfb", "xdotool", "import"}) {
     if (!HasCommand(tool)) GTEST_SKIP() << "no " << tool << ": cannot try the real window here";
@@ -123,11 +137,8 @@ TEST(RealWindow, OpensShowsTheTitleReactsToEnterPacesAndClosesLikeAPlayerWould) 
 
   const auto started = std::chrono::steady_clock::now();
   pid_t game = Start(display.Name(), CAGE_GAME, dir / "stderr.txt");
-  ProcessResult found =
-      RunCommand({"env", "DISPLAY=" + display.Name(), "timeout", "20", "xdotool", "search",
-                  "--sync", "--onlyvisible", "--pid", std::to_string(game)});
-  ASSERT_FALSE(found.lines.empty()) << "no window appeared\n" << found.errors;
-  const std::string window = found.lines.front();
+  const std::string window = WindowOf(display.Name(), game);
+  ASSERT_FALSE(window.empty()) << "no window appeared";
   std::this_thread::sleep_for(1s);
 
   Surface title = Screenshot(display.Name(), window, dir / "title.png");
@@ -136,8 +147,7 @@ TEST(RealWindow, OpensShowsTheTitleReactsToEnterPacesAndClosesLikeAPlayerWould) 
   ASSERT_EQ(title->h, 480);
   EXPECT_GE(CountNear(title.get(), {280, 400, 100, 16}, {0, 0, 255}, 0), 40) << "PUSH ENTER";
 
-  RunCommand({"env", "DISPLAY=" + display.Name(), "xdotool", "mousemove", "--window", window, "320",
-              "240", "windowfocus", "--sync", window, "key", "Return"});
+  PressEnter(display.Name(), window);
   std::this_thread::sleep_for(700ms);
   Surface select = Screenshot(display.Name(), window, dir / "select.png");
   ASSERT_TRUE(select);
@@ -177,18 +187,14 @@ TEST(RealWindow, PlaysAGivenStageFileFromTheTitle) {
 
   pid_t game =
       Start(display.Name(), CAGE_GAME, dir / "stderr.txt", (dir / "empty stage.txt").string());
-  ProcessResult found =
-      RunCommand({"env", "DISPLAY=" + display.Name(), "timeout", "20", "xdotool", "search",
-                  "--sync", "--onlyvisible", "--pid", std::to_string(game)});
-  ASSERT_FALSE(found.lines.empty()) << "no window appeared\n" << found.errors;
-  const std::string window = found.lines.front();
+  const std::string window = WindowOf(display.Name(), game);
+  ASSERT_FALSE(window.empty()) << "no window appeared";
   std::this_thread::sleep_for(1s);
   Surface title = Screenshot(display.Name(), window, dir / "title.png");
   ASSERT_TRUE(title);
   EXPECT_GE(CountNear(title.get(), {280, 400, 100, 16}, {0, 0, 255}, 0), 40) << "PUSH ENTER";
 
-  RunCommand({"env", "DISPLAY=" + display.Name(), "xdotool", "mousemove", "--window", window, "320",
-              "240", "windowfocus", "--sync", window, "key", "Return"});
+  PressEnter(display.Name(), window);
   std::this_thread::sleep_for(1500ms);
   Surface over = Screenshot(display.Name(), window, dir / "game-over.png");
   ASSERT_TRUE(over);
