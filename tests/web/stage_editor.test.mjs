@@ -210,6 +210,55 @@ describe('drawing', () => {
   });
 });
 
+describe('play and leave', () => {
+  it('plays the stage drawn in the game and comes back to the drawing where it was', async () => {
+    const page = await openEditor();
+    await loadShipped(page, 2);
+    await page.keyboard.press('End');
+    await drag(page, [290, 10], [293, 10]);
+    const before = await page.evaluate(() => ({cells: window.cageEditor.model.text(),
+                                                left: window.cageEditor.view.left}));
+    const code = await linkOnPage(page);
+    await page.click('#play-button');
+    await page.waitForFunction(() => !document.getElementById('play').hidden);
+    const src = await page.$eval('#play-frame', (e) => e.src);
+    assert.equal(src.split('#stage=')[1], code);
+    const game = await (await page.$('#play-frame')).contentFrame();
+    await game.waitForFunction(() => document.getElementById('status')?.textContent === '',
+                               {timeout: 30000});
+    await game.focus('#screen');
+    await page.keyboard.press('Enter');  // the title: the stage starts at once
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('play').hidden);
+    assert.equal(await page.$eval('#play-frame', (e) => e.src), 'about:blank');
+    const after = await page.evaluate(() => ({cells: window.cageEditor.model.text(),
+                                               left: window.cageEditor.view.left}));
+    assert.deepEqual(after, before);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('asks before leaving with unsaved changes, and not once they are saved', async () => {
+    const page = await openEditor();
+    const client = await page.createCDPSession();
+    await client.send('Browser.setDownloadBehavior',
+                      {behavior: 'allow', downloadPath: path.join(scratch, 'leave')});
+    const asked = [];
+    page.on('dialog', async (dialog) => {
+      asked.push(dialog.type());
+      await dialog.dismiss();  // stay
+    });
+    await drag(page, [3, 3], [6, 3]);
+    await page.goto('about:blank').catch(() => {});
+    assert.deepEqual(asked, ['beforeunload']);
+    assert.match(page.url(), /editor\.html/);
+    await page.click('#save');
+    await page.goto('about:blank');
+    assert.deepEqual(asked, ['beforeunload']);
+    await page.close();
+  });
+});
+
 describe('stage files and links', () => {
   const random = (n, share, seed) => {
     let s = seed;

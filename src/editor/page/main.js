@@ -303,6 +303,14 @@ async function copyField(id) {
   say('Link copied.');
 }
 
+// Esc inside the game (which has the keyboard while it plays) comes back too.
+$('play-frame').addEventListener('load', () => {
+  const inner = $('play-frame').contentWindow;
+  inner?.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') closePlay();
+  });
+});
+
 async function play() {
   const {game} = await links();
   const frame = $('play-frame');
