@@ -12,11 +12,13 @@ namespace {
 
 // What of the runner carries over from one run frame to the next. The course's position is the
 // same for every attempt in a given frame, so it is not part of the state.
+// Every field fits 16 bits while the runner is in play (it is lost below the screen or past its
+// left edge), which halves the memory of a search.
 struct State {
-  int x;
-  int y;
-  int speedY;
-  int landing;
+  int16_t x;
+  int16_t y;
+  int16_t speedY;
+  int16_t landing;
 };
 
 // One state of one frame: how it was reached (kept to read the inputs back at the end) and what
@@ -72,7 +74,10 @@ void PlaceRunner(const State& state) {
   runnerLanding = state.landing;
 }
 
-State RunnerState() { return State{runner.x, runner.y, runner.speedY, runnerLanding}; }
+State RunnerState() {
+  auto field = [](int v) { return static_cast<int16_t>(v); };
+  return State{field(runner.x), field(runner.y), field(runner.speedY), field(runnerLanding)};
+}
 
 // The course column whose cells span screen x `px` now, among the visible ones; clamped to the
 // course.
