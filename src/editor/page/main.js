@@ -3,7 +3,7 @@
 import {cellAt, CourseView, kColumnPitch} from './course_view.js';
 import {linkCode, readStage, runnerStart, stageOfLink} from './codec.js';
 import {describeReading} from './reading.js';
-import {kCells, kCellsPerColumn, kColumns, StageModel} from './stage_model.js';
+import {kCells, kColumns, StageModel} from './stage_model.js';
 
 const $ = (id) => document.getElementById(id);
 const model = new StageModel();
@@ -398,7 +398,9 @@ document.addEventListener('keydown', (event) => {
     '=': () => view.zoomAt(1.25, zoomed.clientWidth / 2, zoomed.clientHeight / 2),
     '-': () => view.zoomAt(0.8, zoomed.clientWidth / 2, zoomed.clientHeight / 2),
   };
-  const name = (ctrl ? 'ctrl+' : '') + (event.shiftKey && key.length > 1 || event.shiftKey && ctrl ? 'shift+' : '') + key;
+  // Shift on its own only types another sign ("+"); with Ctrl or a named key it is part of the key.
+  const shifted = event.shiftKey && (ctrl || key.length > 1);
+  const name = (ctrl ? 'ctrl+' : '') + (shifted ? 'shift+' : '') + key;
   const action = actions[name];
   if (!action) return;
   event.preventDefault();
@@ -432,4 +434,3 @@ if (!(await openLinkFromAddress())) {
 }
 $('undo').disabled = model.undoSteps.length === 0;
 document.body.dataset.ready = 'true';
-void kCellsPerColumn;
