@@ -26,6 +26,7 @@ window.cageEditor = {verdicts: [], model, view};  // tests and benchmarks look i
 
 function startWorker() {
   worker = new Worker(new URL('./verdict_worker.js', import.meta.url), {type: 'module'});
+  worker.onerror = sayWorkerFailed;
   worker.onmessage = ({data}) => {
     if (data.generation !== generation) return;  // an older stage's verdict
     const latency = performance.now() - requestedAt.get(data.generation);
@@ -39,6 +40,12 @@ function startWorker() {
     window.cageEditor.verdicts.push({generation: data.generation, latency, solveMs: data.ms,
                                      framesSearched: data.framesSearched, verdict: data.verdict});
   };
+}
+
+function sayWorkerFailed() {
+  $('verdict').dataset.state = 'working';
+  $('verdict-title').textContent = 'No verdict';
+  $('verdict-detail').textContent = 'the solver could not be started in this browser';
 }
 
 function requestVerdict() {
@@ -423,6 +430,10 @@ model.onChange(() => {
   requestVerdict();
 });
 addEventListener('resize', () => view.fit());
+// Another editor link pasted into the address bar of this page.
+addEventListener('hashchange', () => {
+  if (confirmDiscard()) openLinkFromAddress();
+});
 
 startWorker();
 view.fit();

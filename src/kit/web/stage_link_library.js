@@ -1,6 +1,8 @@
 // The page's side of `index.html#stage=CODE` (see stage_from_link.cpp).
 mergeInto(LibraryManager.library, {
   cageweb_stage_code: function(longest) {
+    // Another stage link in the address bar of this page starts the game afresh on it.
+    addEventListener('hashchange', () => location.reload());
     const match = /^#(?:.*&)?stage=([^&]*)/.exec(location.hash);
     if (!match) return 0;
     const code = match[1].slice(0, longest + 1);
