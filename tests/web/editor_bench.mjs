@@ -86,6 +86,7 @@ export async function benchEditor({browser, serverUrl, site, report}) {
 
   // 4. Drawing while verdicts are computed: a long stroke over a stage just opened, then the
   // longest main-thread task (Long Tasks API; none at all is 0) and the longest gap between frames.
+  await page.bringToFront();  // a tab in the background gets fewer frames
   await page.evaluate(() => {
     window.benchLongTasks = [];
     new PerformanceObserver((list) => {
