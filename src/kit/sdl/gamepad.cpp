@@ -4,10 +4,22 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdio>
+#include <utility>
 
 #include "kit/pad_state.h"
 
 namespace kit::sdl {
+namespace {
+
+// SDL's buttons that hold keys, by their place on the pad.
+constexpr std::pair<SDL_GameControllerButton, PadState::Button> kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadState::Button::kDpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadState::Button::kDpadDown},
+    {SDL_CONTROLLER_BUTTON_A, PadState::Button::kSouth},
+    {SDL_CONTROLLER_BUTTON_START, PadState::Button::kStart},
+};
+
+}  // namespace
 
 struct Gamepads::Pad {
   struct Closer {
@@ -65,22 +77,10 @@ void Gamepads::Update(Pad& pad, const SDL_Event& event) {
     if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.state.OnStickY(event.caxis.value);
     return;
   }
-  const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-  switch (event.cbutton.button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      pad.state.OnButton(PadState::Button::kDpadUp, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      pad.state.OnButton(PadState::Button::kDpadDown, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_A:
-      pad.state.OnButton(PadState::Button::kSouth, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_START:
-      pad.state.OnButton(PadState::Button::kStart, down);
-      break;
-    default:
-      break;
+  for (const auto& [button, place] : kButtons) {
+    if (event.cbutton.button == button) {
+      pad.state.OnButton(place, event.type == SDL_CONTROLLERBUTTONDOWN);
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The page's test hook: index.html?keys=FILE[&close-at=N] plays a keys script (the format of
 // `cagerunner-sim play`) instead of the keyboard, through the same scripted-input layer and
 // parser, and prints the same lines on the console: "N,SCENE" at every scene switch and
-// "exit,CODE" at the end.
+// "exit,CODE" at the end. With index.html?lines the page plays from its own input (keyboard,
+// touch, pads) and prints the same lines, so a test can drive it as a player would.
 #include "kit/web/keys_replay.h"
 
 #include <emscripten/emscripten.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kit/forwarding_backend.h"
 #include "kit/script/keys_script.h"
 #include "kit/script/scripted_input.h"
 #include "play/scene_lines.h"
@@ -19,6 +21,10 @@ EM_JS(char*, cageweb_keys_script, (),
       { return Module.cageKeysScript == null ? 0 : allocateUTF8(Module.cageKeysScript); });
 EM_JS(int, cageweb_keys_failed, (), { return Module.cageKeysFailed ? 1 : 0; });
 EM_JS(int, cageweb_close_at, (), { return Module.cageCloseAt || 0; });
+EM_JS(int, cageweb_scene_lines, (), { return Module.cageSceneLines ? 1 : 0; });
+// The page shows why a keys script was refused.
+EM_JS(void, cageweb_keys_refused, (const char* error),
+      { Module.cageKeysError = UTF8ToString(error); });
 
 namespace kit::web {
 namespace {
@@ -29,16 +35,40 @@ void PrintExitOnProcessExit() {
   if (!exitPrinted) play::PrintExit(1, stdout);
 }
 
+// The page's own input, with the scene lines a replay prints.
+class LiveSceneLines : public ForwardingBackend {
+ public:
+  using ForwardingBackend::ForwardingBackend;
+
+  int PresentFrame() override {
+    const int result = Inner().PresentFrame();
+    if (result == 0) ++presented_;
+    return result;
+  }
+  int ReadKeyboard(char* keys256) override {
+    play::PrintSceneSwitch(presented_ + 1, stdout);
+    return Inner().ReadKeyboard(keys256);
+  }
+
+ private:
+  int presented_ = 0;
+};
+
 }  // namespace
 
 ReplayChoice WrapForReplay(std::unique_ptr<Backend> backend) {
   if (cageweb_keys_failed()) return {nullptr, true, false};
   std::unique_ptr<char, decltype(&std::free)> text(cageweb_keys_script(), &std::free);
-  if (!text) return {std::move(backend), false, true};
+  if (!text) {
+    if (!cageweb_scene_lines()) return {std::move(backend), false, true};
+    std::atexit(PrintExitOnProcessExit);
+    return {std::make_unique<LiveSceneLines>(std::move(backend)), true, true};
+  }
   std::string error;
   auto keys = script::ParseKeysScript(text.get(), error);
   if (!keys) {
     std::fprintf(stderr, "keys script: %s\n", error.c_str());
+    cageweb_keys_refused(error.c_str());
     return {nullptr, true, false};
   }
   auto input = std::make_unique<ScriptedInput>(std::move(backend));

@@ -35,7 +35,11 @@ int WebBackend::End() {
 
 int WebBackend::SelectBackBuffer(int target) { return target == -2 ? 0 : -1; }
 
-int WebBackend::PresentFrame() { return cageweb_present(); }
+int WebBackend::PresentFrame() {
+  const int result = cageweb_present();
+  pads_.Poll();  // the pads' state for the next frame
+  return result;
+}
 
 int WebBackend::PumpMessages() { return cageweb_pump(); }
 
@@ -46,10 +50,11 @@ int WebBackend::ClearScreen() {
 
 int WebBackend::ReadKeyboard(char* keys256) {
   cageweb_read_keys(keys256);
+  pads_.AddKeys(keys256);
   return 0;
 }
 
-int WebBackend::IsKeyDown(int code) { return cageweb_key_down(code); }
+int WebBackend::IsKeyDown(int code) { return cageweb_key_down(code) || pads_.Holds(code) ? 1 : 0; }
 
 int WebBackend::LoadImage(const char* path, int /*mode*/) { return cageweb_load_image(path); }
 

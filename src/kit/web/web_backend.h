@@ -1,5 +1,6 @@
-// The browser backend: a 640 x 480 canvas, page key events, pictures decoded by the browser,
-// text in the shipped web fonts, music through a SoundFont synthesiser. The page side lives in
+// The browser backend: a 640 x 480 canvas fitted to the page, keys from the keyboard and touch,
+// gamepads, pictures decoded by the browser, text in the shipped web fonts, music through a
+// SoundFont synthesiser. The page side lives in
 // page/ (ES modules); calls that wait for the browser (frames, downloads) suspend the game through
 // Asyncify, so the game's own loops stay as they are.
 #pragma once
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "kit/backend.h"
+#include "kit/web/web_pads.h"
 
 namespace kit::web {
 
@@ -33,6 +35,7 @@ class WebBackend : public Backend {
   };
   std::map<int, OpenFile> files_;
   std::map<std::string, std::string> memoryFiles_;
+  WebPads pads_;
   int nextFile_ = 1;
 };
 

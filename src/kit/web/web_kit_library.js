@@ -64,6 +64,9 @@ mergeInto(LibraryManager.library, {
       return bytes.length;
     });
   },
+  cageweb_read_pads: function(pads, most) {
+    return Module['cagePage'].readPads(HEAP32.subarray(pads >> 2, (pads >> 2) + most * 3), most);
+  },
   cageweb_live_handles: function() {
     return Module['cagePage'].liveHandles();
   },

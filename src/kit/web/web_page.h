@@ -1,6 +1,14 @@
-// The page side of the web backend (page/kit_calls.js). Paths and texts are the game's UTF-8 strings.
-// The calls marked "waits" suspend the game until the browser answers.
+// The page side of the web backend (page/kit_calls.js). Paths and texts are the game's UTF-8
+// strings. The calls marked "waits" suspend the game until the browser answers.
 #pragma once
+
+// One pad as the page read it: its standard-layout buttons as bits (bit N for button N) and its
+// left stick's vertical axis from -32768 (up) to 32767.
+struct PadReading {
+  int connected;
+  int buttons;
+  int stickY;
+};
 
 extern "C" {
 int cageweb_init();  // waits: the web fonts and the face table
@@ -22,4 +30,6 @@ void cageweb_stop_music();
 // waits: the file's bytes in *data (malloc'd, the caller frees); -1 when it cannot be read
 int cageweb_fetch_file(const char* path, int largest, char** data);
 int cageweb_live_handles();
+// Fills up to `most` readings by the browser's pad index; returns how many it filled.
+int cageweb_read_pads(PadReading* pads, int most);
 }

@@ -1,5 +1,4 @@
 // The page's key events as the kit's keys.
-import {kKeyCodes} from './key_codes.js';
 import {pressKey, releaseAllKeys, releaseKey} from './keys.js';
 import {toggleFullscreen} from './screen.js';
 
@@ -9,8 +8,9 @@ const kKeepFromPage = new Set([
   'End', 'Enter', 'Tab', 'Backspace',
 ]);
 
-// `onKeyPressed` hears of every key the game is given (the music starts at the first).
-export function listenToKeyboard(onKeyPressed) {
+// `codes`: KeyboardEvent.code -> kit key code. `onKeyPressed` hears of every key the game is
+// given (the music starts at the first).
+export function listenToKeyboard(codes, onKeyPressed) {
   addEventListener('keydown', (event) => {
     if (event.code === 'Enter' && event.altKey) {  // the fullscreen toggle never reaches the game
       event.preventDefault();
@@ -18,13 +18,13 @@ export function listenToKeyboard(onKeyPressed) {
       return;
     }
     if (kKeepFromPage.has(event.code)) event.preventDefault();
-    const code = kKeyCodes[event.code];
+    const code = codes.get(event.code);
     if (code !== undefined) pressKey(code);
     onKeyPressed();
   });
   addEventListener('keyup', (event) => {
     if (kKeepFromPage.has(event.code)) event.preventDefault();
-    const code = kKeyCodes[event.code];
+    const code = codes.get(event.code);
     if (code !== undefined) releaseKey(code);
   });
   addEventListener('blur', releaseAllKeys);

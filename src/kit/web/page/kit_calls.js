@@ -4,14 +4,17 @@ import {playMusic, startAudio, stopMusic} from './audio.js';
 import {fetchFile} from './files.js';
 import {handles} from './handles.js';
 import {listenToKeyboard} from './keyboard.js';
+import {kitRules} from './kit_rules.js';
 import {forgetReadTaps, keyDown, readKeys} from './keys.js';
 import {listenToFocus, nextFrame, whilePaused} from './pacing.js';
+import {readPads} from './pads.js';
 import {frameTimes, shotFrames} from './params.js';
 import {
   drawImage, forgetReleasedPictures, imageSize, loadImage, releasePicture,
 } from './pictures.js';
-import {clearScreen, openScreen, screenshot} from './screen.js';
+import {clearScreen, openScreen, refitOnPixelRatioChange, screenshot} from './screen.js';
 import {createFont, drawText, forgetRenderedTexts, loadText} from './text.js';
+import {listenToTouch} from './touch.js';
 
 // `runtime` is the game's Emscripten module: the page names on it the last file that could not
 // be read, and reads its memory size for benchmarks.
@@ -33,8 +36,12 @@ export function makeKitCalls(runtime) {
 
   return {
     async init() {
-      openScreen();
-      listenToKeyboard(startAudio);
+      const rules = kitRules(runtime);
+      openScreen(rules.fit);
+      const codes = rules.keyCodes();
+      listenToKeyboard(codes, startAudio);
+      listenToTouch({space: codes.get('Space'), enter: codes.get('Enter'), up: codes.get('ArrowUp'),
+                     down: codes.get('ArrowDown')}, startAudio);
       listenToFocus();
       await loadText();
       workStart = performance.now();
@@ -54,6 +61,7 @@ export function makeKitCalls(runtime) {
       if (frameWork) frameWork[frames % frameWork.length] = performance.now() - workStart;
       if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();
       forgetReadTaps();
+      refitOnPixelRatioChange();
       await nextFrame();
       workStart = performance.now();
       return 0;
@@ -82,6 +90,8 @@ export function makeKitCalls(runtime) {
         runtime.cageUnreadFile = failed;
       });
     },
+
+    readPads,
 
     liveHandles() {
       return handles.size;

@@ -3,7 +3,7 @@
 import createCageRunner from '../cagerunner.js';
 
 import {makeKitCalls} from './kit_calls.js';
-import {closeAt, keysScript} from './params.js';
+import {closeAt, keysScript, sceneLines} from './params.js';
 
 const status = document.getElementById('status');
 
@@ -16,17 +16,27 @@ const runtime = {
     document.getElementById('screen').focus();
   },
   onExit: (code) => {
-    status.textContent = code === 0
-        ? 'Cage Runner has ended. Reload the page to play again.'
-        : 'Cage Runner stopped (status ' + code + '): ' +
-          (runtime.cageUnreadFile ? 'the file ' + runtime.cageUnreadFile : 'a file it needs') +
-          ' could not be read. Reload the page to try again.';
+    status.textContent = exitMessage(code);
   },
   onAbort: () => {
     status.textContent = 'Cage Runner stopped because of an error. Reload the page to try again.';
   },
 };
+function exitMessage(code) {
+  if (code === 0) return 'Cage Runner has ended. Reload the page to play again.';
+  const stopped = 'Cage Runner stopped (status ' + code + '): ';
+  if (runtime.cageKeysError) {
+    return stopped + 'the keys script ' + keysScript + ' does not parse: ' + runtime.cageKeysError;
+  }
+  if (runtime.cageKeysFailed) {
+    return stopped + 'the keys script ' + keysScript + ' could not be read.';
+  }
+  const file = runtime.cageUnreadFile ? 'the file ' + runtime.cageUnreadFile : 'a file it needs';
+  return stopped + file + ' could not be read. Reload the page to try again.';
+}
+
 runtime.cagePage = makeKitCalls(runtime);
+runtime.cageSceneLines = sceneLines;
 window.CageWebPage = runtime.cagePage;  // tests and benchmarks look in
 
 // The game's exit() inside a resumed call ends it by throwing ExitStatus through the promise that

@@ -2,25 +2,25 @@
 export const kWidth = 640;
 export const kHeight = 480;
 
-export const screen = {canvas: null, ctx: null};
+export const screen = {canvas: null, ctx: null, fit: null, fittedRatio: 0};
 
+// The canvas keeps the game's 640 x 480 pixels; the page shows them where the kit's window fit
+// places them in the page's device pixels, as the desktop places them in its window (the page
+// centres the canvas).
 function fitCanvas() {
-  // Sized in device pixels, like the desktop window: a whole multiple of the game's pixels
-  // where one fits (drawn crisp), otherwise as large as fits (smoothed).
   const canvas = screen.canvas;
   const ratio = devicePixelRatio || 1;
-  const width = innerWidth * ratio;
-  const height = innerHeight * ratio;
-  const whole = Math.floor(Math.min(width / kWidth, height / kHeight));
-  let w = kWidth * whole;
-  let h = kHeight * whole;
-  if (whole < 1) {
-    w = Math.min(width, height * kWidth / kHeight);
-    h = w * kHeight / kWidth;
-  }
-  canvas.style.width = w / ratio + 'px';
-  canvas.style.height = h / ratio + 'px';
-  canvas.style.imageRendering = whole >= 1 ? 'pixelated' : 'auto';
+  screen.fittedRatio = ratio;
+  const place = screen.fit(Math.round(innerWidth * ratio), Math.round(innerHeight * ratio));
+  canvas.style.width = place.width / ratio + 'px';
+  canvas.style.height = place.height / ratio + 'px';
+  canvas.style.imageRendering = place.sharp ? 'pixelated' : 'auto';
+}
+
+// Called every frame: the page's pixel ratio changes when the window moves to another screen or
+// the page is zoomed, and not every browser says so with an event.
+export function refitOnPixelRatioChange() {
+  if ((devicePixelRatio || 1) !== screen.fittedRatio) fitCanvas();
 }
 
 export function toggleFullscreen() {
@@ -35,7 +35,8 @@ function showFullscreenButton() {
   const button = document.getElementById('fullscreen');
   if (!button) return;
   button.addEventListener('click', toggleFullscreen);
-  // Shown while the mouse moves, so it never covers the game for a player at the keyboard.
+  // Shown while the mouse moves, so it never covers the game for a player at the keyboard; on a
+  // touch screen always (the page's style), in the corner of the bars or over the sky.
   let hide = 0;
   addEventListener('mousemove', () => {
     button.classList.add('shown');
@@ -44,11 +45,13 @@ function showFullscreenButton() {
   });
 }
 
-export function openScreen() {
+// `fit(width, height)` places the game's picture in a page of that many device pixels.
+export function openScreen(fit) {
   screen.canvas = document.getElementById('screen');
   screen.canvas.width = kWidth;
   screen.canvas.height = kHeight;
   screen.ctx = screen.canvas.getContext('2d', {alpha: false});
+  screen.fit = fit;
   fitCanvas();
   addEventListener('resize', fitCanvas);
   showFullscreenButton();

@@ -1,0 +1,166 @@
+// Touch on a phone-sized page, through DevTools touch events: from the title to a run by taps,
+// a swipe that moves the stage-select cursor without choosing, a touch that jumps in the very
+// frame it lands in, a held touch that keeps jumping, and a retry by tap after game over. The
+// desktop plays the same keys (Space while a finger is down, Enter for a tap, Down for a swipe)
+// and must give the same scene lines and the same frames. Also: no scrolling, zoom or menus on
+// the game, and a fullscreen button that does not cover it.
+import assert from 'node:assert/strict';
+import {describe, it} from 'node:test';
+
+import {Keys} from './desktop.mjs';
+import {openLivePage, playOnDesktop, sameFrame, showUntilScene} from './live_page.mjs';
+import {useSite} from './site_fixture.mjs';
+
+const kPhone = {width: 375, height: 667, hasTouch: true, isMobile: true};
+const fixture = useSite();
+
+// A phone page with a finger: down, move and up at CSS pixel points, as DevTools sends them.
+async function openPhone(viewport = kPhone) {
+  let cdp;
+  const live = await openLivePage(fixture.browser, fixture.server.url, {
+    viewport,
+    beforeLoad: async (page) => {
+      cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    },
+  });
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y]) => ({x, y, id: 0})),
+  });
+  live.down = (x, y) => send('touchStart', [[x, y]]);
+  live.move = (x, y) => send('touchMove', [[x, y]]);
+  live.up = () => send('touchEnd', []);
+  live.tap = async (x, y) => {
+    await live.down(x, y);
+    await live.up();
+  };
+  return live;
+}
+
+describe('touch', () => {
+  it('plays title to run by taps, swipes the cursor, jumps at once, keeps jumping, retries',
+     async () => {
+       const live = await openPhone();
+       const keys = new Keys();  // what the desktop is given for the same touches
+       const [cx, cy] = [187, 333];
+
+       await live.show(2);
+       let frame = await live.frame();
+       await live.tap(cx, cy);  // the title: a tap chooses
+       keys.press(frame + 1, 'space,enter');
+
+       await live.show(3);
+       frame = await live.frame();
+       await live.down(cx, 300);  // the stage select: a swipe down moves the cursor only
+       await live.move(cx, 360);
+       await live.move(cx, 420);
+       await live.up();
+       keys.press(frame + 1, 'space,down');
+       await live.show(1);
+       const swiped = frame + 1;
+       const selectShot = await live.screenshot();
+
+       await live.show(2);
+       frame = await live.frame();
+       await live.tap(cx, cy);  // chooses the highlighted stage
+       keys.press(frame + 1, 'space,enter');
+
+       await live.show(40);  // the runner on its feet
+       frame = await live.frame();
+       await live.down(cx, cy);  // held: Space from the next frame on
+       const landed = frame + 1;
+       // A frame shows the runner as it stood when the frame's keys were read: the jump made in
+       // frame N is seen in frame N + 1.
+       await live.show(2);
+       const jumpShot = await live.screenshot();
+       await live.show(120);
+       const held = await live.frame();
+       const heldShot = await live.screenshot();
+       await live.up();  // a finger lifted where it went down: also Enter, which a run ignores
+       keys.press(`${landed}-${held}`, 'space').press(held + 1, 'enter');
+
+       await showUntilScene(live, 'SceneGameOver');
+       await live.show(3);
+       frame = await live.frame();
+       await live.tap(cx, cy);  // game over: a tap retries
+       keys.press(frame + 1, 'space,enter');
+       // The retry plays the stage again inside the game-over scene, so it shows as the next
+       // game over.
+       await showUntilScene(live, 'SceneGameOver', {count: 2});
+       const closeAt = await live.frame();
+       const pageLines = live.sceneLines();
+       const problems = live.lines.filter(({type}) => type === 'pageerror' || type === 'error');
+       await live.page.close();
+
+       const desktop = await playOnDesktop(keys, fixture.scratch, 'touch', closeAt,
+                                           {select: swiped, jump: landed + 1, held});
+       assert.equal(desktop.status, 0);
+       assert.deepEqual(pageLines, desktop.lines.slice(0, -1));
+       assert.equal(pageLines.filter((line) => line.endsWith(',SceneGameOver')).length, 2);
+       assert.ok(await sameFrame(fixture.browser, selectShot, desktop.shots.select),
+                 'the swipe moved the cursor as Down does');
+       assert.ok(await sameFrame(fixture.browser, jumpShot, desktop.shots.jump, {hasText: false}),
+                 'the touch jumped in the frame it landed in');
+       assert.ok(await sameFrame(fixture.browser, heldShot, desktop.shots.held, {hasText: false}),
+                 'the held touch kept jumping as held Space does');
+       // Without the touch the runner would still be on the ground.
+       const still = new Keys();
+       still.lines = keys.lines.filter((line) => !line.endsWith(' space') || !line.includes('-'));
+       const without = await playOnDesktop(still, fixture.scratch, 'still', landed + 1,
+                                           {jump: landed + 1});
+       assert.ok(!(await sameFrame(fixture.browser, jumpShot, without.shots.jump,
+                                   {hasText: false})),
+                 'a frame without the jump looks different');
+       assert.deepEqual(problems, []);
+     });
+
+  for (const viewport of [kPhone, {...kPhone, width: 667, height: 375}]) {
+    it(`keeps the page still, and offers fullscreen beside the game (${viewport.width} x ` +
+       `${viewport.height})`, async () => {
+      const live = await openPhone(viewport);
+      const {page} = live;
+      const style = await page.$eval('body', (body) => {
+        const computed = getComputedStyle(body);
+        return [computed.touchAction, computed.userSelect];
+      });
+      assert.deepEqual(style, ['none', 'none']);
+      // The page's listeners are on the window; one added after them sees what they did.
+      await page.evaluate(() => {
+        window.prevented = {};
+        for (const type of ['touchstart', 'touchmove', 'touchend', 'contextmenu']) {
+          addEventListener(type, (event) => {
+            prevented[type] = event.defaultPrevented;
+          });
+        }
+      });
+      await live.down(100, 100);
+      await live.move(100, 200);
+      await live.up();
+      await page.evaluate(() => document.getElementById('screen').dispatchEvent(
+          new MouseEvent('contextmenu', {bubbles: true, cancelable: true})));
+      assert.deepEqual(await page.evaluate(() => prevented),
+                       {touchstart: true, touchmove: true, touchend: true, contextmenu: true});
+
+      const boxes = await page.evaluate(() => {
+        const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+        return {game: rect('screen'), button: rect('fullscreen'),
+                opacity: Number(getComputedStyle(document.getElementById('fullscreen')).opacity)};
+      });
+      const {game, button} = boxes;
+      assert.ok(boxes.opacity > 0, 'the fullscreen button shows on a touch screen');
+      assert.ok(button.width >= 40 && button.height >= 40, 'large enough for a thumb');
+      assert.ok(button.left >= game.right || button.bottom <= game.top,
+                `the button covers the game: ${JSON.stringify(boxes)}`);
+      // A tap on the button is no Enter for the game.
+      await live.show(1);
+      await live.tap(button.x + button.width / 2, button.y + button.height / 2);
+      const enter = await page.evaluate(() => {
+        const keys = new Int8Array(256);
+        CageWebPage.readKeys(keys);
+        return [keys[28], keys[57]];
+      });
+      assert.deepEqual(enter, [0, 0]);
+      await page.close();
+    });
+  }
+});
