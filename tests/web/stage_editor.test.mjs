@@ -3,43 +3,26 @@
 // and written by the same codec as `cagerunner-sim link` and `unlink`.
 import assert from 'node:assert/strict';
 import {execFile} from 'node:child_process';
-import {mkdtemp, readFile, rm, stat, writeFile} from 'node:fs/promises';
-import os from 'node:os';
+import {readFile, stat, writeFile} from 'node:fs/promises';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
-import {launchChromium} from './browser.mjs';
-import {repo, sim, stageFile} from './desktop.mjs';
-import {startServer} from './static_server.mjs';
+import {sim, stageFile} from './desktop.mjs';
+import {useSite} from './site_fixture.mjs';
 
 const run = promisify(execFile);
-const site = path.join(repo, 'build/web');
-let browser;
-let server;
-let scratch;
-
-before(async () => {
-  scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-editor-test-'));
-  server = await startServer({root: site});
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (scratch) await rm(scratch, {recursive: true, force: true});
-});
+const fixture = useSite();
 
 async function openEditor(fragment = '') {
-  const page = await browser.newPage();
+  const page = await fixture.browser.newPage();
   await page.setViewport({width: 1280, height: 900});
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  await page.goto(`${server.url}editor.html${fragment}`);
+  await page.goto(`${fixture.server.url}editor.html${fragment}`);
   await page.waitForFunction(() => document.body.dataset.ready === 'true', {timeout: 30000});
   await settled(page);
   page.errors = errors;
@@ -138,7 +121,7 @@ describe('the live verdict', () => {
     const page = await openEditor();
     const {verdict} = await loadShipped(page, 2);
     assert.equal(verdict.cleared, true);
-    const solved = path.join(scratch, 'stage2.input');
+    const solved = path.join(fixture.scratch, 'stage2.input');
     await writeFile(solved, (await run(sim, ['solve', stageFile(2)])).stdout);
     const trace = (await run(sim, ['trace', stageFile(2), solved], {maxBuffer: 1 << 26})).stdout
         .split('\n').filter((l) => l.includes(',run,')).map((l) => l.split(','));
@@ -192,7 +175,7 @@ describe('drawing', () => {
     await loadShipped(page, 4);
     await drag(page, [6, 8], [11, 8]);
     const drawn = await cellsOf(page);
-    const downloads = path.join(scratch, 'downloads');
+    const downloads = path.join(fixture.scratch, 'downloads');
     const client = await page.createCDPSession();
     await client.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
     await page.click('#save');
@@ -242,7 +225,7 @@ describe('play and leave', () => {
     const page = await openEditor();
     const client = await page.createCDPSession();
     await client.send('Browser.setDownloadBehavior',
-                      {behavior: 'allow', downloadPath: path.join(scratch, 'leave')});
+                      {behavior: 'allow', downloadPath: path.join(fixture.scratch, 'leave')});
     const asked = [];
     page.on('dialog', async (dialog) => {
       asked.push(dialog.type());
@@ -279,7 +262,7 @@ describe('stage files and links', () => {
   ];
   for (const [name, content] of cases) {
     it(`reads ${name} as the game does, and its link round-trips through cagerunner-sim`, async () => {
-      const file = path.join(scratch, 'upload.txt');
+      const file = path.join(fixture.scratch, 'upload.txt');
       await writeFile(file, content);
       const page = await openEditor();
       const input = await page.$('#file');
