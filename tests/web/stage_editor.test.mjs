@@ -141,6 +141,31 @@ describe('the live verdict', () => {
   });
 });
 
+describe('a burst of changes', () => {
+  it('shows the verdict of the last stage only, the one cagerunner-sim check gives', async () => {
+    const page = await openEditor();
+    await loadShipped(page, 4);
+    const before = await page.evaluate(() => window.cageEditor.verdicts.length);
+    // Ten changes in one task: each drops the verdict under way.
+    await page.evaluate(() => {
+      const {model} = window.cageEditor;
+      for (let i = 0; i < 10; ++i) model.setCell(20 + 25 * i, 1 + (i % 3), 1);
+    });
+    const last = await settled(page);
+    const shown = await page.evaluate((before) => window.cageEditor.verdicts.slice(before), before);
+    assert.equal(shown.length, 1, 'one verdict, for the last stage');
+    const file = path.join(fixture.scratch, 'burst.txt');
+    await writeFile(file, await cellsOf(page));
+    const checked = await run(sim, ['check', file]).then(({stdout}) => stdout, (e) => e.stdout);
+    if (last.verdict.cleared) {
+      assert.match(checked, new RegExp(`tightest jump can start on ${last.verdict.tightestWindow} frame`));
+    } else {
+      assert.match(checked, new RegExp(`ends at column ${last.verdict.endColumn}\n`));
+    }
+    await page.close();
+  });
+});
+
 describe('drawing', () => {
   it('undoes and redoes every stroke to the exact cells', async () => {
     const page = await openEditor();
