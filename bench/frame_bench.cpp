@@ -12,7 +12,7 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "sim/run_driver.h"
-#include "sim/solve.h"
+#include "solver/solve.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ BENCHMARK(BM_FrameCopy);
 void BM_RunFrame(benchmark::State& state) {
   if (!bench::LoadStage(state, 1)) return;
   // Google Benchmark calls this several times; the course is the same every time.
-  static const auto input = sim::InputScript::FromFrames(sim::SolveCourse().spaceFrames);
+  static const auto input = sim::InputScript::FromFrames(solver::SolveCourse().spaceFrames);
 
   kit::ScriptedInput& kit = bench::InstallHeadlessKit();
   KitInit();

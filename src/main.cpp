@@ -1,7 +1,11 @@
 // The process entry: the game on the SDL backend.
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "kit/backend.h"
+#include "kit/given_file.h"
 #include "kit/info_options.h"
 #include "kit/sdl/sdl_backend.h"
 #include "shell/shell.h"
@@ -19,6 +23,17 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv) {
   if (auto answered = kit::AnswerInfoOption(argc, argv, "cagerunner", kUsage)) return *answered;
+  // `cagerunner STAGE_FILE`: Enter on the title plays that stage file.
+  std::optional<kit::GivenFile> givenStage;
+  if (argc > 1) {
+    std::string error;
+    givenStage = kit::GivenFile::Open(argv[1], error);
+    if (!givenStage) {
+      std::fprintf(stderr, "cagerunner: %s\n", error.c_str());
+      return 1;
+    }
+    givenStageFile = givenStage->GamePath();
+  }
   auto backend = std::make_unique<kit::sdl::SdlBackend>();
   const kit::sdl::SdlBackend& sdl = *backend;
   kit::SetBackend(std::move(backend));

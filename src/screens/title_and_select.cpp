@@ -35,7 +35,15 @@ int stageSelectCursor = 0;
 int lastStage = 0;
 
 void UpdateTitle() {
-  if (KeyPressed(kKeyEnter)) nextScene = SceneStageSelect;
+  if (!KeyPressed(kKeyEnter)) return;
+  if (givenStageFile == nullptr) {
+    nextScene = SceneStageSelect;
+    return;
+  }
+  // A given stage starts at once, as stage 1 (its music, and its retry).
+  playingGivenStage = true;
+  lastStage = 1;
+  nextScene = SceneStage1;
 }
 
 void DrawTitle() {
@@ -48,6 +56,7 @@ void UpdateStageSelect() {
       UpdateMenuCursor(stageSelectCursor, kStageSelectItemCount, ApplyStageSelectHighlight);
   if (chosen == -1) return;
   if (chosen < 4) {
+    playingGivenStage = false;
     lastStage = chosen + 1;
     nextScene = static_cast<SceneId>(SceneStage1 + chosen);
   } else {

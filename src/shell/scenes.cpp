@@ -7,6 +7,8 @@
 
 SceneId currentScene = SceneTitle;
 SceneId nextScene = SceneNone;
+const char* givenStageFile = nullptr;
+bool playingGivenStage = false;
 
 int titleImage = -1;
 int titleBackImage = -1;
@@ -26,10 +28,11 @@ const char* const kStageFiles[4] = {
 bool IsStageScene(SceneId scene) { return scene >= SceneStage1 && scene <= SceneStage4; }
 
 // Reads the stage's course and starts its music; the run itself follows in this frame's draw step.
-// A stage file that cannot be opened ends the game at once with status 1.
+// A stage file that cannot be opened ends the game at once with status 1. The given stage plays
+// to stage 1's music.
 void StartStage() {
   int stage = currentScene - 1;
-  int file = OpenReadFile(kStageFiles[stage - 1], 0);
+  int file = OpenReadFile(playingGivenStage ? givenStageFile : kStageFiles[stage - 1], 0);
   if (file == 0) std::exit(1);
   ReadCourseFile(file);
   CloseReadFile(file);

@@ -23,6 +23,12 @@ extern int keyHeldFrames[kKeyCount];
 extern SceneId currentScene;
 extern SceneId nextScene;
 
+// A stage file given to the game to play instead of the four (a path as OpenReadFile takes it),
+// set before GameMain; nullptr plays the four stages only. Enter on the title starts it.
+extern const char* givenStageFile;
+// The stage starting is the given one (started from the title), not one of the four.
+extern bool playingGivenStage;
+
 // Scene pictures, each valid only while its scene is current (-1 when loading failed).
 extern int titleImage;
 extern int titleBackImage;

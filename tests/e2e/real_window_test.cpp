@@ -71,8 +71,9 @@ class VirtualDisplay {
   std::string name_;
 };
 
-// A program started on the display, its stderr kept in a file.
-pid_t Start(const std::string& display, const std::string& program, const fs::path& errors) {
+// A program started on the display, its stderr kept in a file; `argument` is passed when given.
+pid_t Start(const std::string& display, const std::string& program, const fs::path& errors,
+            const std::string& argument = "") {
   pid_t pid = fork();
   if (pid == 0) {
     setenv("DISPLAY", display.c_str(), 1);
@@ -87,7 +88,8 @@ pid_t Start(const std::string& display, const std::string& program, const fs::pa
     }
     FILE* err = std::freopen(errors.c_str(), "w", stderr);
     (void)err;
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), argument.empty() ? nullptr : argument.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -121,6 +123,20 @@ Surface Screenshot(const std::string& display, const std::string& window, const 
   return LoadPicture(png);
 }
 
+// The id of the game's window once it shows (waiting up to 20 s), or "".
+std::string WindowOf(const std::string& display, pid_t game) {
+  ProcessResult found =
+      RunCommand({"env", "DISPLAY=" + display, "timeout", "20", "xdotool", "search", "--sync",
+                  "--onlyvisible", "--pid", std::to_string(game)});
+  return found.lines.empty() ? "" : found.lines.front();
+}
+
+// Enter typed into the window, as a player would: the pointer over it, the focus on it.
+void PressEnter(const std::string& display, const std::string& window) {
+  RunCommand({"env", "DISPLAY=" + display, "xdotool", "mousemove", "--window", window, "320", "240",
+              "windowfocus", "--sync", window, "key", "Return"});
+}
+
 TEST(RealWindow, OpensShowsTheTitleReactsToEnterPacesAndClosesLikeAPlayerWould) {
   for (const char* tool : {"Xvfb", "xdotool", "import", "xprop"}) {
     if (!HasCommand(tool)) GTEST_SKIP() << "no " << tool << ": cannot try the real window here";
@@ -131,11 +147,8 @@ TEST(RealWindow, OpensShowsTheTitleReactsToEnterPacesAndClosesLikeAPlayerWould) 
 
   const auto started = std::chrono::steady_clock::now();
   pid_t game = Start(display.Name(), CAGE_GAME, dir / "stderr.txt");
-  ProcessResult found =
-      RunCommand({"env", "DISPLAY=" + display.Name(), "timeout", "20", "xdotool", "search",
-                  "--sync", "--onlyvisible", "--pid", std::to_string(game)});
-  ASSERT_FALSE(found.lines.empty()) << "no window appeared\n" << found.errors;
-  const std::string window = found.lines.front();
+  const std::string window = WindowOf(display.Name(), game);
+  ASSERT_FALSE(window.empty()) << "no window appeared";
 
   // Docks match a window to its menu entry by WM_CLASS: the entry's StartupWMClass, which is also
   // the entry's own id.
@@ -154,8 +167,7 @@ TEST(RealWindow, OpensShowsTheTitleReactsToEnterPacesAndClosesLikeAPlayerWould) 
   ASSERT_EQ(title->h, 480);
   EXPECT_GE(CountNear(title.get(), {280, 400, 100, 16}, {0, 0, 255}, 0), 40) << "PUSH ENTER";
 
-  RunCommand({"env", "DISPLAY=" + display.Name(), "xdotool", "mousemove", "--window", window, "320",
-              "240", "windowfocus", "--sync", window, "key", "Return"});
+  PressEnter(display.Name(), window);
   std::this_thread::sleep_for(700ms);
   Surface select = Screenshot(display.Name(), window, dir / "select.png");
   ASSERT_TRUE(select);
@@ -180,6 +192,38 @@ TEST(RealWindow, OpensShowsTheTitleReactsToEnterPacesAndClosesLikeAPlayerWould) 
       << "no frame report on stderr: " << stats;
   EXPECT_GT(frames, 30);
   EXPECT_LE(perSecond, 61.0) << frames << " frames in " << seconds << " s";
+}
+
+// `cagerunner STAGE_FILE`: the title as always, then Enter plays that stage. An empty stage is
+// lost within a second, where the four stages would show the stage select.
+TEST(RealWindow, PlaysAGivenStageFileFromTheTitle) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!HasCommand(tool)) GTEST_SKIP() << "no " << tool << ": cannot try the real window here";
+  }
+  VirtualDisplay display;
+  if (display.Name().empty()) GTEST_SKIP() << "no X server could be started";
+  fs::path dir = ScratchDir("real-window-stage");
+  std::ofstream(dir / "empty stage.txt", std::ios::binary) << std::string(9000, '0');
+
+  pid_t game =
+      Start(display.Name(), CAGE_GAME, dir / "stderr.txt", (dir / "empty stage.txt").string());
+  const std::string window = WindowOf(display.Name(), game);
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  std::this_thread::sleep_for(1s);
+  Surface title = Screenshot(display.Name(), window, dir / "title.png");
+  ASSERT_TRUE(title);
+  EXPECT_GE(CountNear(title.get(), {280, 400, 100, 16}, {0, 0, 255}, 0), 40) << "PUSH ENTER";
+
+  PressEnter(display.Name(), window);
+  std::this_thread::sleep_for(1500ms);
+  Surface over = Screenshot(display.Name(), window, dir / "game-over.png");
+  ASSERT_TRUE(over);
+  EXPECT_GE(CountNear(over.get(), {100, 50, 300, 60}, {255, 255, 255}, 40), 200)
+      << "the white GAME OVER heading";
+  EXPECT_EQ(CountNear(over.get(), {130, 350, 20, 36}, {0, 0, 255}, 40), 0) << "no stage select";
+
+  RunCommand({"env", "DISPLAY=" + display.Name(), CAGE_X11_CLOSE, window});
+  EXPECT_EQ(WaitForExit(game, 10s), 0);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "kit/sdl/sdl_backend.h"
 #include "shell/shell.h"
 #include "sim/run_driver.h"
-#include "sim/solve.h"
+#include "solver/solve.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ std::set<int> SolvedStage1() {
   const bool loaded =
       sim::LoadCourse(std::filesystem::path(CAGE_DATA_DIR) / "ステージ" / "Stage1.txt", error);
   EXPECT_TRUE(loaded) << error;
-  return loaded ? sim::SolveCourse().spaceFrames : std::set<int>{};
+  return loaded ? solver::SolveCourse().spaceFrames : std::set<int>{};
 }
 
 struct Case {

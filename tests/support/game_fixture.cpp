@@ -49,6 +49,8 @@ GlobalSnapshot TakeInitialSnapshot() {
   s.Keep(selectTitleImage);
   s.Keep(selectBackImage);
   s.Keep(gameOverImage);
+  s.Keep(givenStageFile);
+  s.Keep(playingGivenStage);
   // Screens.
   s.Keep(stageSelectItems);
   s.Keep(stageSelectCursor);

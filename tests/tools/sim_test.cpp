@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -12,8 +14,8 @@
 #include "sim/check.h"
 #include "sim/input_script.h"
 #include "sim/run_driver.h"
-#include "sim/solve.h"
 #include "sim/trace.h"
+#include "solver/solve.h"
 
 namespace {
 
@@ -58,11 +60,11 @@ std::string Line(const std::string& text, int index) {
   return line;
 }
 
-sim::SolveResult SolveOf(const std::string& course) {
+solver::SolveResult SolveOf(const std::string& course) {
   sim::InstallQuietScriptedKit();
   std::string error;
   EXPECT_TRUE(sim::LoadCourse(WriteStage("solve.txt", course), error)) << error;
-  return sim::SolveCourse();
+  return solver::SolveCourse();
 }
 
 TEST(Trace, AllFloorWithoutInputClearsAfter2999Frames) {
@@ -92,17 +94,112 @@ TEST(Solve, ClearsFloorsPitsAndSteps) {
     if (c % 20 >= 10) return 2;  // one-cell steps up and back down
     return 1;
   });
-  sim::SolveResult result = SolveOf(course);
+  solver::SolveResult result = SolveOf(course);
   ASSERT_TRUE(result.cleared);
   const auto input = sim::InputScript::FromFrames(result.spaceFrames);
   EXPECT_EQ(sim::PlayRun(input).outcome, sim::RunOutcome::Clear);
 }
 
 TEST(Solve, FailsOnAPitSixColumnsWide) {
-  sim::SolveResult result = SolveOf(Course([](int c) { return c >= 20 && c < 26 ? 0 : 1; }));
+  solver::SolveResult result = SolveOf(Course([](int c) { return c >= 20 && c < 26 ? 0 : 1; }));
   EXPECT_FALSE(result.cleared);
   EXPECT_GT(result.furthestFrame, 0);
-  EXPECT_NE(sim::DescribeFailure(result).find("lost after run frame"), std::string::npos);
+  EXPECT_NE(solver::DescribeFailure(result).find("lost after run frame"), std::string::npos);
+}
+
+TEST(Solve, TheRouteIsTheTraceOfItsInputs) {
+  const std::string course = Course([](int c) { return c % 20 < 3 && c > 10 ? 0 : 1 + c % 7 / 5; });
+  solver::SolveResult result = SolveOf(course);
+  ASSERT_TRUE(result.cleared);
+  ASSERT_EQ(static_cast<int>(result.route.size()), result.scrollingFrames);
+  const std::string trace = TraceOf(course, sim::FormatInputScript(result.spaceFrames));
+  int jumps = 0;
+  for (int frame = 1; frame <= result.scrollingFrames; ++frame) {
+    const solver::RouteFrame& at = result.route[frame - 1];
+    std::istringstream row(Line(trace, frame));
+    std::string field[6];
+    for (std::string& f : field) std::getline(row, f, ',');
+    EXPECT_EQ(
+        field[2] + "," + field[3] + "," + field[5],
+        std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.firstColumn))
+        << "run frame " << frame;
+    EXPECT_EQ(at.space, result.spaceFrames.count(frame) == 1) << "run frame " << frame;
+    jumps += at.space;
+  }
+  EXPECT_EQ(static_cast<int>(result.jumpWindows.size()), jumps);
+}
+
+// One pit in a floor: the jump over it may start on exactly the frames where Space alone, held
+// in that one frame, clears the stage.
+TEST(Solve, TheJumpWindowCountsTheFramesOnWhichTheJumpStillClears) {
+  for (int width : {1, 2, 3}) {
+    const std::string course = Course([&](int c) { return c >= 40 && c < 40 + width ? 0 : 1; });
+    solver::SolveResult result = SolveOf(course);
+    ASSERT_TRUE(result.cleared) << width;
+    ASSERT_EQ(result.jumpWindows.size(), 1u) << width;
+    int clearing = 0;
+    for (int frame = 1; frame <= result.scrollingFrames; ++frame) {
+      clearing +=
+          sim::PlayRun(sim::InputScript::FromFrames({frame})).outcome == sim::RunOutcome::Clear;
+    }
+    // Without any jump the runner falls into the pit.
+    EXPECT_EQ(result.tightestWindow, clearing) << width;
+    EXPECT_EQ(result.jumpWindows[0], clearing) << width;
+    EXPECT_GT(clearing, 0) << width;
+  }
+}
+
+TEST(Solve, AFailureNamesTheColumnWhereTheBestAttemptEnds) {
+  struct Case {
+    const char* name;
+    int first, last;  // columns of the obstacle
+    int height;       // 0: a pit, else a wall of this many cells
+  };
+  const Case cases[] = {{"pit", 60, 65, 0}, {"wall", 80, 80, 30}, {"late wall", 250, 251, 30}};
+  for (const Case& c : cases) {
+    solver::SolveResult result =
+        SolveOf(Course([&](int col) { return col >= c.first && col <= c.last ? c.height : 1; }));
+    ASSERT_FALSE(result.cleared) << c.name;
+    EXPECT_GE(result.endColumn, c.first - 1) << c.name;
+    EXPECT_LE(result.endColumn, c.last + 1) << c.name;
+    EXPECT_EQ(static_cast<int>(result.route.size()), result.furthestFrame) << c.name;
+  }
+}
+
+// The editor's search, kept from one course to the next and dropped half-way at times, gives the
+// verdict a fresh search gives, cell changes after cell changes.
+TEST(Solve, AnIncrementalSearchAgreesWithAFreshOne) {
+  std::ifstream in(e2e::StageFile(2), std::ios::binary);
+  std::string course((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(course.size(), 9000u);
+  SolveOf(course);  // loads the course and the kit
+  solver::Search search;
+  std::mt19937 random(7);
+  for (int change = 0; change < 20; ++change) {
+    const int cell = static_cast<int>(random() % 9000);
+    course[cell] = course[cell] == '1' ? '0' : '1';
+    std::string error;
+    ASSERT_TRUE(sim::LoadCourse(WriteStage("changed.txt", course), error)) << error;
+    search.Start();
+    if (change % 5 == 4) {
+      search.Advance(30);  // dropped for the next change
+      continue;
+    }
+    while (!search.Advance(100)) {
+    }
+    const solver::SolveResult kept = search.Result();
+    const solver::SolveResult fresh = solver::SolveCourse();
+    EXPECT_EQ(kept.cleared, fresh.cleared) << "change " << change;
+    EXPECT_EQ(kept.spaceFrames, fresh.spaceFrames) << "change " << change;
+    EXPECT_EQ(kept.jumpWindows, fresh.jumpWindows) << "change " << change;
+    EXPECT_EQ(kept.furthestFrame, fresh.furthestFrame) << "change " << change;
+    EXPECT_EQ(kept.endColumn, fresh.endColumn) << "change " << change;
+    ASSERT_EQ(kept.route.size(), fresh.route.size()) << "change " << change;
+    for (size_t f = 0; f < kept.route.size(); ++f) {
+      EXPECT_EQ(kept.route[f].x, fresh.route[f].x) << "change " << change << " frame " << f;
+      EXPECT_EQ(kept.route[f].y, fresh.route[f].y) << "change " << change << " frame " << f;
+    }
+  }
 }
 
 TEST(Check, PassesOnlyWellFormedClearableStages) {

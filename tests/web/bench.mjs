@@ -16,6 +16,7 @@ import {PredefinedNetworkConditions} from 'puppeteer-core';
 import {launchChromium} from './browser.mjs';
 import {analyseSpeakers} from './speakers.mjs';
 import {framesUntilLost, Keys, repo, solvedStage, toStage} from './desktop.mjs';
+import {benchEditor} from './editor_bench.mjs';
 import {startServer} from './static_server.mjs';
 
 const kBudget = {
@@ -263,6 +264,9 @@ try {
     report('JS heap growth over 200 retries', growth('heap'), kBudget.memoryGrowth, '');
     report('wasm memory growth over 200 retries', growth('wasm'), kBudget.memoryGrowth, '');
   }
+
+  // 5. The stage editor (editor_bench.mjs).
+  await benchEditor({browser, serverUrl: server.url, site, report});
 } finally {
   await browser.close();
   await server.close();

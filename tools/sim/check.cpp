@@ -8,8 +8,8 @@
 
 #include "course/course.h"
 #include "sim/run_driver.h"
-#include "sim/solve.h"
 #include "sim/text_file.h"
+#include "solver/solve.h"
 
 namespace sim {
 namespace {
@@ -83,11 +83,14 @@ int CheckStageFile(const std::filesystem::path& stageFile, std::ostream& out) {
     out << error << "\n";
     return 2;
   }
-  SolveResult solved = SolveCourse();
+  solver::SolveResult solved = solver::SolveCourse();
   if (solved.cleared) {
-    out << "clearable: yes (" << solved.spaceFrames.size() << " frames of Space)\n";
+    out << "clearable: yes (" << solved.spaceFrames.size() << " frames of Space)\n"
+        << "  the tightest jump can start on " << solved.tightestWindow
+        << (solved.tightestWindow == 1 ? " frame\n" : " frames\n");
   } else {
-    out << "clearable: no; " << DescribeFailure(solved) << "\n";
+    out << "clearable: no; " << solver::DescribeFailure(solved) << "\n"
+        << "  the furthest attempt ends at column " << solved.endColumn << "\n";
   }
   return wellFormed && solved.cleared ? 0 : 1;
 }

@@ -9,11 +9,12 @@
 #include "kit/info_options.h"
 #include "sim/check.h"
 #include "sim/input_script.h"
+#include "sim/link.h"
 #include "sim/play.h"
 #include "sim/run_driver.h"
-#include "sim/solve.h"
 #include "sim/text_file.h"
 #include "sim/trace.h"
+#include "solver/solve.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ constexpr char kUsage[] =
     "  cagerunner-sim solve STAGE_FILE                  an input script that clears the stage\n"
     "  cagerunner-sim check STAGE_FILE                  report on a stage file\n"
     "  cagerunner-sim play KEYS_SCRIPT [--data DIR] [--shot N=FILE.png]... [--close-at N]\n"
-    "                     [--stats] [--audio]           the whole game headless\n"
+    "                     [--stats] [--audio] [--stage STAGE_FILE]\n"
+    "                                                   the whole game headless\n"
+    "  cagerunner-sim link STAGE_FILE                   the stage's link code\n"
+    "  cagerunner-sim unlink CODE                       the stage file of a link code\n"
     "  cagerunner-sim --help | --version\n"
     "See cagerunner-sim(1).\n";
 
@@ -70,9 +74,9 @@ int Solve(int argc, char** argv) {
     PrintError(error);
     return 2;
   }
-  sim::SolveResult result = sim::SolveCourse();
+  solver::SolveResult result = solver::SolveCourse();
   if (!result.cleared) {
-    std::fprintf(stderr, "cagerunner-sim: %s\n", sim::DescribeFailure(result).c_str());
+    std::fprintf(stderr, "cagerunner-sim: %s\n", solver::DescribeFailure(result).c_str());
     return 1;
   }
   // Proof: the game's own run loop clears the stage with these inputs.
@@ -106,5 +110,7 @@ int main(int argc, char** argv) {
   if (command == "solve") return Solve(argc, argv);
   if (command == "check") return argc == 3 ? sim::CheckStageFile(argv[2], std::cout) : Usage();
   if (command == "play") return Play(argc, argv);
+  if (command == "link") return argc == 3 ? sim::PrintLinkCode(argv[2], std::cout) : Usage();
+  if (command == "unlink") return argc == 3 ? sim::PrintUnlinkedStage(argv[2], std::cout) : Usage();
   return Usage();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "kit/data_path.h"
+#include "kit/given_file.h"
 #include "kit/script/scripted_input.h"
 #include "kit/sdl/sdl_backend.h"
 #include "play/scene_lines.h"
@@ -75,7 +76,8 @@ std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& ar
   std::optional<int> closeAt;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "--data" || arg == "--close-at" || arg == "--shot";
+    const bool takesValue =
+        arg == "--data" || arg == "--close-at" || arg == "--shot" || arg == "--stage";
     if (takesValue && i + 1 == args.size()) {
       error = "play: " + arg + " needs a value";
       return std::nullopt;
@@ -84,6 +86,8 @@ std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& ar
       // fontconfig resolves the kit's fonts.conf against its own folder, so the folder is named
       // absolutely.
       options.dataDir = std::filesystem::absolute(args[++i]);
+    } else if (arg == "--stage") {
+      options.stageFile = args[++i];
     } else if (arg == "--stats") {
       options.stats = true;
     } else if (arg == "--audio") {
@@ -135,6 +139,16 @@ std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& ar
 }
 
 int PlayGame(const PlayOptions& options) {
+  std::optional<kit::GivenFile> givenStage;
+  if (options.stageFile) {
+    std::string error;
+    givenStage = kit::GivenFile::Open(*options.stageFile, error);
+    if (!givenStage) {
+      std::fprintf(stderr, "cagerunner-sim: %s\n", error.c_str());
+      return 1;
+    }
+    givenStageFile = givenStage->GamePath();
+  }
   if (options.dataDir) kit::SetDataDirectory(*options.dataDir);
   std::atexit(PrintExitOnProcessExit);
   auto owned = std::make_unique<kit::sdl::SdlBackend>(

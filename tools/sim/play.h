@@ -23,11 +23,13 @@ struct PlayOptions {
   // Music through the audio driver SDL_AUDIODRIVER names (dummy, disk…) instead of none, so the
   // tunes are really loaded.
   bool audio = false;
+  // A stage file Enter on the title plays, as `cagerunner STAGE_FILE` does.
+  std::optional<std::filesystem::path> stageFile;
 };
 
 // The options after "play": KEYS_SCRIPT, then --data DIR, --shot N=FILE.png (any number),
-// --close-at N, --stats, --audio. Reads and parses the keys script. On a usage error returns
-// nullopt with `error` set to one line.
+// --close-at N, --stats, --audio, --stage FILE. Reads and parses the keys script. On a usage error
+// returns nullopt with `error` set to one line.
 std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& args,
                                               std::string& error);
 

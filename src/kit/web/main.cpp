@@ -4,11 +4,14 @@
 
 #include "kit/backend.h"
 #include "kit/web/keys_replay.h"
+#include "kit/web/stage_from_link.h"
 #include "kit/web/web_backend.h"
 #include "shell/shell.h"
 
 int main() {
-  kit::web::ReplayChoice choice = kit::web::WrapForReplay(std::make_unique<kit::web::WebBackend>());
+  auto web = std::make_unique<kit::web::WebBackend>();
+  kit::web::GiveLinkedStage(*web);
+  kit::web::ReplayChoice choice = kit::web::WrapForReplay(std::move(web));
   if (!choice.ok) return 2;
   kit::SetBackend(std::move(choice.backend));
   const int code = GameMain();

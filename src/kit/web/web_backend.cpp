@@ -114,6 +114,11 @@ int WebBackend::StopMusicFile() {
 }
 
 int WebBackend::OpenReadFile(const char* path, int /*mode*/) {
+  if (auto held = memoryFiles_.find(path); held != memoryFiles_.end()) {
+    const int handle = nextFile_++;
+    files_[handle].bytes.assign(held->second.begin(), held->second.end());
+    return handle;
+  }
   char* fetched = nullptr;
   const int size = cageweb_fetch_file(path, kLargestFile, &fetched);
   std::unique_ptr<char, FreeDeleter> owner(fetched);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "kit/backend.h"
@@ -21,6 +22,10 @@ class WebBackend : public Backend {
 
   KIT_OPERATIONS(KIT_DECLARE_OVERRIDE)
   int LiveHandleCount() const override;
+  // A file held in memory: opening `path` reads `bytes` (a stage from the page's link).
+  void AddMemoryFile(const std::string& path, std::string bytes) {
+    memoryFiles_[path] = std::move(bytes);
+  }
   int OpenFileCount() const override;
 
  private:
@@ -29,6 +34,7 @@ class WebBackend : public Backend {
     std::size_t next = 0;
   };
   std::map<int, OpenFile> files_;
+  std::map<std::string, std::string> memoryFiles_;
   WebPads pads_;
   int nextFile_ = 1;
 };

@@ -1,0 +1,139 @@
+// The stage editor's WebAssembly: the game's stage reader, run code and solver, and the stage link
+// codec, called by the editor's worker and page. Every call is synchronous; texts returned stay
+// valid until the next call.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "course/course.h"
+#include "editor/memory_backend.h"
+#include "run/run.h"
+#include "solver/solve.h"
+#include "stage_link/stage_link.h"
+
+namespace {
+
+std::string answer;
+
+// The game's code draws as it runs; a quiet backend takes the calls and holds the stage's bytes.
+editor::MemoryStageBackend& Kit() {
+  static editor::MemoryStageBackend* backend = [] {
+    auto owned = std::make_unique<editor::MemoryStageBackend>();
+    editor::MemoryStageBackend* raw = owned.get();
+    kit::SetBackend(std::move(owned));
+    return raw;
+  }();
+  return *backend;
+}
+
+solver::Search& TheSearch() {
+  Kit();
+  static solver::Search search;
+  return search;
+}
+
+// The bytes read as a stage start reads its file, with the game's reader.
+bool LoadStage(const char* bytes, int size) {
+  Kit().SetStage(std::string(bytes, static_cast<size_t>(size)));
+  const int handle = OpenReadFile("stage", 0);
+  if (handle == 0) return false;
+  ReadCourseFile(handle);
+  CloseReadFile(handle);
+  return true;
+}
+
+stage_link::Cells LoadedCells() {
+  stage_link::Cells cells;
+  for (int column = 0; column < kCourseColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell) {
+      cells[column * kCellsPerColumn + cell] = courseCode[column][cell] == kBlockCode;
+    }
+  }
+  return cells;
+}
+
+void AppendNumber(std::string& out, long value) {
+  out += std::to_string(value);
+  out += ',';
+}
+
+}  // namespace
+
+extern "C" {
+
+// The stage the game makes of a file's first `size` bytes: 9000 characters "0"/"1", or "" when
+// it cannot be read.
+EMSCRIPTEN_KEEPALIVE const char* editor_read_stage(const char* bytes, int size) {
+  answer = LoadStage(bytes, size) ? stage_link::StageText(LoadedCells()) : "";
+  return answer.c_str();
+}
+
+// Begins the verdict on a stage of 9000 characters "0"/"1". 0, or -1 when it cannot be read.
+EMSCRIPTEN_KEEPALIVE int editor_solve_start(const char* cells) {
+  if (!LoadStage(cells, static_cast<int>(stage_link::kCells))) return -1;
+  TheSearch().Start();
+  return 0;
+}
+
+// Searches up to `frames` more run frames: 1 once the verdict is ready, else 0.
+EMSCRIPTEN_KEEPALIVE int editor_solve_advance(int frames) {
+  return TheSearch().Advance(frames) ? 1 : 0;
+}
+
+// Run frames searched since the verdict began.
+EMSCRIPTEN_KEEPALIVE int editor_solve_frames_searched() { return TheSearch().FramesSearched(); }
+
+// The verdict as JSON: cleared, jumps, tightestWindow, jumpWindows, furthestFrame, endColumn,
+// scrollingFrames, and the route as x, y, firstColumn, scrollX, space: five numbers a run frame.
+EMSCRIPTEN_KEEPALIVE const char* editor_solve_result() {
+  const solver::SolveResult result = TheSearch().Result();
+  answer = "{\"cleared\":" + std::string(result.cleared ? "true" : "false");
+  answer += ",\"jumps\":" + std::to_string(result.jumpWindows.size());
+  answer += ",\"tightestWindow\":" + std::to_string(result.tightestWindow);
+  answer += ",\"furthestFrame\":" + std::to_string(result.furthestFrame);
+  answer += ",\"furthestColumn\":" + std::to_string(result.furthestColumn);
+  answer += ",\"endColumn\":" + std::to_string(result.endColumn);
+  answer += ",\"scrollingFrames\":" + std::to_string(result.scrollingFrames);
+  answer += ",\"jumpWindows\":[";
+  for (int window : result.jumpWindows) AppendNumber(answer, window);
+  if (answer.back() == ',') answer.pop_back();
+  answer += "],\"route\":[";
+  for (const solver::RouteFrame& at : result.route) {
+    AppendNumber(answer, at.x);
+    AppendNumber(answer, at.y);
+    AppendNumber(answer, at.firstColumn);
+    AppendNumber(answer, at.scrollX);
+    AppendNumber(answer, at.space ? 1 : 0);
+  }
+  if (answer.back() == ',') answer.pop_back();
+  answer += "]}";
+  return answer.c_str();
+}
+
+// The runner's box at the start of a run: "x,y,width,height".
+EMSCRIPTEN_KEEPALIVE const char* editor_runner_start() {
+  Kit();
+  ResetRun();
+  answer = std::to_string(runner.x) + "," + std::to_string(runner.y) + "," +
+           std::to_string(runner.width) + "," + std::to_string(runner.height);
+  return answer.c_str();
+}
+
+// The link code of a stage of 9000 characters "0"/"1".
+EMSCRIPTEN_KEEPALIVE const char* editor_link_encode(const char* cells) {
+  stage_link::Cells bits;
+  for (size_t i = 0; i < stage_link::kCells; ++i) bits[i] = cells[i] == '1';
+  answer = stage_link::Encode(bits);
+  return answer.c_str();
+}
+
+// The stage of a link code: "1" then its 9000 characters, or "0" then what is wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* editor_link_decode(const char* code) {
+  std::string error;
+  const auto cells = stage_link::Decode(code, error);
+  answer = cells ? "1" + stage_link::StageText(*cells) : "0" + error;
+  return answer.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,305 @@
+// The course drawn two ways: the whole of it at a glance (the overview) and a part of it as the
+// game draws it (the zoomed view): the block pictures, the runner at its start, column numbers,
+// and over the cells the route the solver found, its jumps, or the column where it failed.
+import {kCellsPerColumn, kColumns} from './stage_model.js';
+
+// The course's own measures, in the game's pixels.
+export const kColumnPitch = 50;
+export const kCellPitch = 15;
+export const kCourseHeight = 480;
+const kBottomCellY = kCourseHeight - kCellPitch;
+// How the game draws the runner: its cage and the hamster centred on the box's corner, scaled.
+const kCageScale = 0.03;
+const kHamsterScale = 0.015;
+const kHamsterDrop = 10;
+
+const kOverviewCell = 3;
+
+export function cellTop(cell) {
+  return kBottomCellY - kCellPitch * cell;
+}
+
+// The cell at a course point, or null outside the grid.
+export function cellAt(courseX, courseY) {
+  const column = Math.floor(courseX / kColumnPitch);
+  const cell = Math.floor((kCourseHeight - 1 - courseY) / kCellPitch);
+  if (column < 0 || column >= kColumns || cell < 0 || cell >= kCellsPerColumn) return null;
+  return {column, cell};
+}
+
+function loadPicture(name) {
+  const image = new Image();
+  const loaded = new Promise((resolve) => {
+    image.onload = () => resolve(image);
+    image.onerror = () => resolve(null);
+  });
+  image.src = 'data/' + ['画像', name].map(encodeURIComponent).join('/');
+  return loaded;
+}
+
+export class CourseView {
+  constructor(model, overview, zoomed) {
+    this.model = model;
+    this.overview = overview;
+    this.zoomed = zoomed;
+    this.scale = 1;  // screen pixels per course pixel in the zoomed view
+    this.left = 0;   // course x at the zoomed view's left edge
+    this.top = 0;    // course y at its top edge
+    this.verdict = null;
+    this.runnerStart = null;
+    this.hover = null;
+    this.rectangle = null;  // {from, to, value} while the rectangle tool drags
+    this.pictures = {};
+    this.scheduled = false;
+    overview.width = kColumns * kOverviewCell;
+    overview.height = kCellsPerColumn * kOverviewCell;
+  }
+
+  async loadPictures() {
+    const names = {covered: 'block.jpg', surface: 'blockAnother.png', cage: 'cage.png',
+                   hamster: 'hamu1.png', back: 'back.jpg'};
+    for (const [key, name] of Object.entries(names)) this.pictures[key] = await loadPicture(name);
+    this.draw();
+  }
+
+  // The zoomed view's size follows its box on the page.
+  fit() {
+    const box = this.zoomed.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    this.pixelRatio = ratio;
+    this.zoomed.width = Math.max(1, Math.round(box.width * ratio));
+    this.zoomed.height = Math.max(1, Math.round(box.height * ratio));
+    this.clamp();
+    this.draw();
+  }
+
+  viewWidth() {
+    return this.zoomed.width / this.pixelRatio / this.scale;
+  }
+
+  viewHeight() {
+    return this.zoomed.height / this.pixelRatio / this.scale;
+  }
+
+  clamp() {
+    const minScale = Math.min(1, this.zoomed.width / this.pixelRatio / (kColumns * kColumnPitch));
+    this.scale = Math.min(4, Math.max(minScale, this.scale));
+    const width = kColumns * kColumnPitch;
+    this.left = Math.min(Math.max(0, this.left), Math.max(0, width - this.viewWidth()));
+    this.top = Math.min(Math.max(0, this.top), Math.max(0, kCourseHeight - this.viewHeight()));
+  }
+
+  scrollBy(dx, dy = 0) {
+    this.left += dx;
+    this.top += dy;
+    this.clamp();
+    this.draw();
+  }
+
+  // Zooms by `factor` keeping the course point under the screen point (sx, sy) in place.
+  zoomAt(factor, sx, sy) {
+    const courseX = this.left + sx / this.scale;
+    const courseY = this.top + sy / this.scale;
+    this.scale *= factor;
+    this.clamp();
+    this.left = courseX - sx / this.scale;
+    this.top = courseY - sy / this.scale;
+    this.clamp();
+    this.draw();
+  }
+
+  // Centres the zoomed view on a course column.
+  showColumn(column) {
+    this.left = column * kColumnPitch + kColumnPitch / 2 - this.viewWidth() / 2;
+    this.clamp();
+    this.draw();
+  }
+
+  // The course point under a screen point of the zoomed view (CSS pixels from its corner).
+  coursePoint(sx, sy) {
+    return {x: this.left + sx / this.scale, y: this.top + sy / this.scale};
+  }
+
+  setVerdict(verdict) {
+    this.verdict = verdict;
+    this.draw();
+  }
+
+  draw() {
+    if (this.scheduled) return;
+    this.scheduled = true;
+    requestAnimationFrame(() => {
+      this.scheduled = false;
+      this.drawOverview();
+      this.drawZoomed();
+    });
+  }
+
+  drawOverview() {
+    const g = this.overview.getContext('2d');
+    const c = kOverviewCell;
+    g.fillStyle = '#cfe8f7';
+    g.fillRect(0, 0, this.overview.width, this.overview.height);
+    g.fillStyle = '#6b4a2b';
+    for (let column = 0; column < kColumns; ++column) {
+      for (let cell = 0; cell < kCellsPerColumn; ++cell) {
+        if (this.model.isBlock(column, cell)) {
+          g.fillStyle = this.model.isBlock(column, cell + 1) ? '#6b4a2b' : '#3d9b35';
+          g.fillRect(column * c, (kCellsPerColumn - 1 - cell) * c, c, c);
+        }
+      }
+    }
+    const toOverview = c / kColumnPitch;
+    this.drawRoute(g, toOverview, 0, 0, (y) => (y - (kCourseHeight - kCellsPerColumn * kCellPitch)) *
+        (c / kCellPitch));
+    // The part the zoomed view shows.
+    g.strokeStyle = '#d11';
+    g.lineWidth = 2;
+    g.strokeRect(this.left * toOverview + 1, 1, this.viewWidth() * toOverview - 2,
+                 this.overview.height - 2);
+  }
+
+  drawZoomed() {
+    const g = this.zoomed.getContext('2d');
+    const r = this.pixelRatio;
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.fillStyle = '#9fd4f2';
+    g.fillRect(0, 0, this.zoomed.width, this.zoomed.height);
+    g.setTransform(r * this.scale, 0, 0, r * this.scale, -this.left * r * this.scale,
+                   -this.top * r * this.scale);
+    g.imageSmoothingEnabled = this.scale < 1;
+
+    const first = Math.max(0, Math.floor(this.left / kColumnPitch));
+    const last = Math.min(kColumns - 1, Math.floor((this.left + this.viewWidth()) / kColumnPitch));
+    // Column bands and grid lines, so every cell can be aimed at.
+    for (let column = first; column <= last; ++column) {
+      if (column % 2) {
+        g.fillStyle = 'rgba(255,255,255,0.12)';
+        g.fillRect(column * kColumnPitch, cellTop(kCellsPerColumn - 1), kColumnPitch,
+                   kCellsPerColumn * kCellPitch);
+      }
+    }
+    g.strokeStyle = 'rgba(0,0,0,0.08)';
+    g.lineWidth = 1 / this.scale;
+    g.beginPath();
+    for (let cell = 0; cell <= kCellsPerColumn; ++cell) {
+      const y = cellTop(cell - 1);
+      g.moveTo(first * kColumnPitch, y);
+      g.lineTo((last + 1) * kColumnPitch, y);
+    }
+    g.stroke();
+
+    // The blocks as the game draws them: a surface block where nothing is above it.
+    for (let column = first; column <= last; ++column) {
+      for (let cell = 0; cell < kCellsPerColumn; ++cell) {
+        if (!this.model.isBlock(column, cell)) continue;
+        const surface = !this.model.isBlock(column, cell + 1);
+        const picture = surface ? this.pictures.surface : this.pictures.covered;
+        const x = column * kColumnPitch;
+        const y = cellTop(cell);
+        if (picture) {
+          g.drawImage(picture, x, y);
+        } else {
+          g.fillStyle = surface ? '#3d9b35' : '#6b4a2b';
+          g.fillRect(x, y, kColumnPitch, kCellPitch);
+        }
+      }
+    }
+    this.drawRunnerAtStart(g);
+    this.drawRoute(g, 1, 0, 0, (y) => y);
+
+    // The rectangle being dragged, and the cell under the pointer.
+    if (this.rectangle) {
+      const {from, to, value} = this.rectangle;
+      const x0 = Math.min(from.column, to.column) * kColumnPitch;
+      const x1 = (Math.max(from.column, to.column) + 1) * kColumnPitch;
+      const y0 = cellTop(Math.max(from.cell, to.cell));
+      const y1 = cellTop(Math.min(from.cell, to.cell)) + kCellPitch;
+      g.fillStyle = value ? 'rgba(60,155,53,0.35)' : 'rgba(159,212,242,0.6)';
+      g.fillRect(x0, y0, x1 - x0, y1 - y0);
+      g.strokeStyle = '#222';
+      g.lineWidth = 2 / this.scale;
+      g.setLineDash([6 / this.scale, 4 / this.scale]);
+      g.strokeRect(x0, y0, x1 - x0, y1 - y0);
+      g.setLineDash([]);
+    } else if (this.hover) {
+      g.strokeStyle = '#222';
+      g.lineWidth = 2 / this.scale;
+      g.strokeRect(this.hover.column * kColumnPitch, cellTop(this.hover.cell), kColumnPitch,
+                   kCellPitch);
+    }
+
+    // Column numbers along the top, as often as they fit.
+    g.setTransform(r, 0, 0, r, 0, 0);
+    g.fillStyle = 'rgba(255,255,255,0.8)';
+    g.fillRect(0, 0, this.zoomed.width / r, 16);
+    g.fillStyle = '#123';
+    g.font = '11px sans-serif';
+    g.textAlign = 'center';
+    const every = [1, 2, 5, 10, 20, 50].find((n) => n * kColumnPitch * this.scale >= 28) || 50;
+    for (let column = first - (first % every); column <= last; column += every) {
+      const sx = (column * kColumnPitch + kColumnPitch / 2 - this.left) * this.scale;
+      g.fillText(String(column), sx, 12);
+    }
+  }
+
+  drawRunnerAtStart(g) {
+    const start = this.runnerStart;
+    if (!start) return;
+    const {cage, hamster} = this.pictures;
+    if (cage) {
+      g.drawImage(cage, start.x - (cage.width * kCageScale) / 2,
+                  start.y - (cage.height * kCageScale) / 2, cage.width * kCageScale,
+                  cage.height * kCageScale);
+    }
+    if (hamster) {
+      g.drawImage(hamster, start.x - (hamster.width * kHamsterScale) / 2,
+                  start.y + kHamsterDrop - (hamster.height * kHamsterScale) / 2,
+                  hamster.width * kHamsterScale, hamster.height * kHamsterScale);
+    }
+    if (!cage && !hamster) {
+      g.strokeStyle = '#c60';
+      g.strokeRect(start.x, start.y, start.width, start.height);
+    }
+  }
+
+  // The route's path (the runner box's centre, frame by frame), its jumps, and for a stage that
+  // cannot be cleared the column where the best attempt ended. `sx` scales course x; `fy` maps
+  // course y.
+  drawRoute(g, sx, ox, oy, fy) {
+    const verdict = this.verdict;
+    const start = this.runnerStart;
+    if (!verdict || !start) return;
+    const route = verdict.route;
+    const halfW = start.width / 2;
+    const halfH = start.height / 2;
+    const point = (i) => [(route[i] + route[i + 3] + halfW) * sx + ox, fy(route[i + 1] + halfH) + oy];
+    const thin = sx < 1 ? 1 : 2.5 / this.scale;
+    if (!verdict.cleared) {
+      g.fillStyle = 'rgba(220,20,20,0.35)';
+      g.fillRect(verdict.endColumn * kColumnPitch * sx, fy(cellTop(kCellsPerColumn - 1)),
+                 kColumnPitch * sx, fy(kCourseHeight) - fy(cellTop(kCellsPerColumn - 1)));
+    }
+    g.strokeStyle = verdict.cleared ? 'rgba(255,140,0,0.9)' : 'rgba(200,0,0,0.9)';
+    g.lineWidth = thin;
+    g.setLineDash(verdict.cleared ? [] : [4 * thin, 3 * thin]);
+    g.beginPath();
+    for (let i = 0; i < route.length; i += 5) {
+      const [x, y] = point(i);
+      if (i === 0) g.moveTo(x, y);
+      else g.lineTo(x, y);
+    }
+    g.stroke();
+    g.setLineDash([]);
+    g.fillStyle = '#fff';
+    g.strokeStyle = '#d60';
+    for (let i = 0; i < route.length; i += 5) {
+      if (!route[i + 4]) continue;
+      const [x, y] = point(i);
+      g.beginPath();
+      g.arc(x, y, sx < 1 ? 2 : 5 / this.scale, 0, 2 * Math.PI);
+      g.fill();
+      g.stroke();
+    }
+  }
+}

@@ -1,0 +1,62 @@
+// The verdict worker: the game's own solver (stage_editor.wasm) on the stage being drawn. It
+// searches a few milliseconds at a time and looks for a newer stage in between: a newer stage
+// drops the search under way (the solver keeps its last finished search, so the next one starts
+// from the first frame the change can reach).
+import createStageEditor from '../stage_editor.js';
+
+const kSliceMs = 8;
+const kFramesPerCall = 16;
+
+let latest = null;  // the newest request not yet begun: {generation, cells}
+let running = false;
+const wasm = createStageEditor();
+
+// Yields to the worker's message queue without a timer's clamping.
+const channel = new MessageChannel();
+let resume = null;
+channel.port1.onmessage = () => resume();
+const yieldToMessages = () => new Promise((resolve) => {
+  resume = resolve;
+  channel.port2.postMessage(0);
+});
+
+async function run() {
+  running = true;
+  const module = await wasm;
+  while (latest) {
+    const {generation, cells} = latest;
+    latest = null;
+    const started = performance.now();
+    if (module.ccall('editor_solve_start', 'number', ['string'], [cells]) !== 0) {
+      postMessage({type: 'error', generation, message: 'the stage could not be read'});
+      continue;
+    }
+    let done = false;
+    let slices = 0;
+    while (!done) {
+      const sliceEnd = performance.now() + kSliceMs;
+      do {
+        done = module._editor_solve_advance(kFramesPerCall) === 1;
+      } while (!done && performance.now() < sliceEnd);
+      ++slices;
+      if (!done) {
+        await yieldToMessages();
+        if (latest) break;  // a newer stage: this verdict is no longer wanted
+      }
+    }
+    if (!done) continue;
+    const verdict = JSON.parse(module.ccall('editor_solve_result', 'string', [], []));
+    postMessage({
+      type: 'verdict', generation, verdict, slices,
+      ms: performance.now() - started,
+      framesSearched: module._editor_solve_frames_searched(),
+    });
+  }
+  running = false;
+}
+
+onmessage = (event) => {
+  if (event.data.type !== 'solve') return;
+  latest = {generation: event.data.generation, cells: event.data.cells};
+  if (!running) run();
+};

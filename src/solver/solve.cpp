@@ -1,0 +1,392 @@
+#include "solver/solve.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "course/course.h"
+#include "run/run.h"
+
+namespace solver {
+namespace {
+
+// What of the runner carries over from one run frame to the next. The course's position is the
+// same for every attempt in a given frame, so it is not part of the state.
+// Every field fits 16 bits while the runner is in play (it is lost below the screen or past its
+// left edge), which halves the memory of a search.
+struct State {
+  int16_t x;
+  int16_t y;
+  int16_t speedY;
+  int16_t landing;
+};
+
+// One state of one frame: how it was reached (kept to read the inputs back at the end) and what
+// it leads to in the next frame (kept to tell the states from which the stage can still be
+// cleared).
+struct Node {
+  State state;
+  int parent;    // index in the previous frame's nodes
+  bool space;    // Space held in this frame
+  int child[2];  // index in the next frame's nodes without Space and with it; -1: lost, or
+                 // Space does nothing (in the air)
+};
+
+uint64_t Key(const State& s) {
+  auto field = [](int v) { return static_cast<uint64_t>(static_cast<uint16_t>(v)); };
+  return field(s.x) << 48 | field(s.y) << 32 | field(s.speedY) << 16 | field(s.landing);
+}
+
+// The states already reached in this frame, by key: open addressing in one flat table that is
+// reused from frame to frame, because a node-based map costs an allocation per state.
+class ReachedStates {
+ public:
+  void Clear(std::size_t expected) {
+    std::size_t size = 64;
+    while (size < 2 * expected) size *= 2;
+    slots_.assign(size, Slot{0, -1});
+  }
+  // The index already given to `key`, or -1 after recording `index` for it.
+  int FindOrAdd(uint64_t key, int index) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.index == -1) {
+        slot = Slot{key, index};
+        return -1;
+      }
+      if (slot.key == key) return slot.index;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t key;
+    int index;
+  };
+  std::vector<Slot> slots_;
+};
+
+void PlaceRunner(const State& state) {
+  runner.x = state.x;
+  runner.y = state.y;
+  runner.speedY = state.speedY;
+  runnerLanding = state.landing;
+}
+
+State RunnerState() {
+  auto field = [](int v) { return static_cast<int16_t>(v); };
+  return State{field(runner.x), field(runner.y), field(runner.speedY), field(runnerLanding)};
+}
+
+// The course column whose cells span screen x `px` now, among the visible ones; clamped to the
+// course.
+int ColumnAtScreenX(int px) {
+  for (int column = firstColumn; column < firstColumn + kScrolledColumns; ++column) {
+    if (column < kCourseColumns && px < coursePos[column][0].x + kColumnPitch) return column;
+  }
+  return std::min(firstColumn + kScrolledColumns, kCourseColumns - 1);
+}
+
+// Reads the route ending in node `index` of `frames[last]` back to the start.
+std::vector<RouteFrame> ReadRoute(const std::vector<std::vector<Node>>& frames,
+                                  const std::vector<int>& columns, const std::vector<int>& scrolls,
+                                  int last, int index, std::vector<int>& routeIndex) {
+  std::vector<RouteFrame> route(last);
+  routeIndex.assign(last + 1, 0);
+  for (int frame = last; frame >= 1; --frame) {
+    const Node& node = frames[frame][index];
+    route[frame - 1] =
+        RouteFrame{node.state.x, node.state.y, columns[frame], scrolls[frame], node.space};
+    routeIndex[frame] = index;
+    index = node.parent;
+  }
+  return route;
+}
+
+// For each jump of the route: on how many frames between its neighbouring jumps it could start
+// instead, every other input of the route kept, and the stage still be cleared. Each such attempt
+// follows states already explored, until it is lost, reaches the end or meets the route again
+// (from there on it is the route).
+std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
+                             const std::vector<RouteFrame>& route,
+                             const std::vector<int>& routeIndex) {
+  const int last = static_cast<int>(route.size());
+  std::vector<int> jumps;
+  for (int frame = 1; frame <= last; ++frame) {
+    if (route[frame - 1].space) jumps.push_back(frame);
+  }
+  // The state after `frame` from state `index` of the frame before, Space held or not; -1: lost.
+  auto next = [&frames](int frame, int index, bool space) {
+    const Node& node = frames[frame - 1][index];
+    return node.child[space && node.state.landing == 0 ? 1 : 0];
+  };
+  std::vector<int> windows;
+  for (size_t j = 0; j < jumps.size(); ++j) {
+    const int previous = j == 0 ? 0 : jumps[j - 1];
+    const int following = j + 1 == jumps.size() ? last + 1 : jumps[j + 1];
+    int window = 0;
+    // The state before `start` on the route without this jump: the runner holds no Space.
+    int before = routeIndex[previous];
+    for (int start = previous + 1; start < following && before != -1; ++start) {
+      if (frames[start - 1][before].state.landing == 0) {  // only on the ground is it a jump
+        int index = next(start, before, true);
+        int frame = start;
+        while (index != -1 && frame < last && (frame < jumps[j] || index != routeIndex[frame])) {
+          ++frame;
+          index = next(frame, index, frame != jumps[j] && route[frame - 1].space);
+        }
+        if (index != -1) ++window;
+      }
+      before = next(start, before, false);
+    }
+    windows.push_back(window);
+  }
+  return windows;
+}
+
+// A course as the search saw it.
+using CourseCodes = std::array<std::array<int, kCellsPerColumn>, kCourseColumns>;
+
+CourseCodes LoadedCourse() {
+  CourseCodes codes;
+  for (int column = 0; column < kCourseColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell)
+      codes[column][cell] = courseCode[column][cell];
+  }
+  return codes;
+}
+
+// The columns one run frame's collision may read, with firstColumn at `first`: the scan's columns,
+// the one past it (a step) and, for the step rule, the one before each. One more on each side, as
+// a margin against a change of the collision's reach.
+int FirstColumnRead(int first) { return first - 2; }
+int LastColumnRead(int first) { return first + kScrolledColumns + 2; }
+
+}  // namespace
+
+struct Search::Data {
+  // The last finished search: frames[f] holds the states after run frame f (0 is the start),
+  // up to the last frame any attempt reached.
+  std::vector<std::vector<Node>> frames;
+  CourseCodes course{};
+  bool cleared = false;
+  int endColumn = 0;
+  bool valid = false;
+  long statesExplored = 0;
+
+  // firstColumn and how far the course has moved in each run frame, and how many frames scroll:
+  // the same for every course.
+  std::vector<int> columns;
+  std::vector<int> scrolls;
+  int scrollingFrames = 0;
+
+  // The search under way: the states of frames start - 1 onwards.
+  CourseCodes searching{};
+  int start = 1;
+  int frame = 1;  // the next frame to search
+  int changedFirst = 0;
+  int changedLast = -1;  // the columns changed since the last finished search; none when below
+  std::vector<std::vector<Node>> work;
+  bool done = true;
+  long explored = 0;
+  ReachedStates seen;
+  std::vector<int> alive;
+
+  // The frames from `start` - 1 to the end of `work` replace those of the last search.
+  void Keep(bool endsCleared, bool keepTail) {
+    const size_t from = static_cast<size_t>(start - 1);
+    if (keepTail) {
+      // The states of the last frame searched equal the old ones: so does everything after.
+      std::vector<Node>& last = work.back();
+      const std::vector<Node>& old = frames[from + work.size() - 1];
+      for (size_t i = 0; i < last.size(); ++i) {
+        last[i].child[0] = old[i].child[0];
+        last[i].child[1] = old[i].child[1];
+      }
+      for (size_t k = 0; k < work.size(); ++k) frames[from + k] = std::move(work[k]);
+    } else {
+      frames.resize(from);
+      for (auto& f : work) frames.push_back(std::move(f));
+      cleared = endsCleared;
+    }
+    work.clear();
+    course = searching;
+    valid = true;
+    statesExplored = explored;
+    done = true;
+  }
+
+  bool SameStates(const std::vector<Node>& a, const std::vector<Node>& b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (Key(a[i].state) != Key(b[i].state)) return false;
+    }
+    return true;
+  }
+};
+
+Search::Search() : data_(std::make_unique<Data>()) {
+  Data& d = *data_;
+  ResetRun();
+  auto keep = [&d] {
+    d.columns.push_back(firstColumn);
+    d.scrolls.push_back(kColumnPitch * firstColumn - coursePos[firstColumn][0].x);
+  };
+  keep();
+  while (true) {
+    const int courseEnd = ScrollCourse(0);
+    keep();
+    if (courseEnd == -1) break;
+  }
+  d.scrollingFrames = static_cast<int>(d.columns.size()) - 1;
+}
+
+Search::~Search() = default;
+
+void Search::Start() {
+  Data& d = *data_;
+  d.searching = LoadedCourse();
+  d.work.clear();
+  d.explored = 0;
+  d.done = false;
+  d.start = 1;
+  d.changedLast = -1;
+  if (d.valid) {
+    d.changedFirst = kCourseColumns;
+    for (int column = 0; column < kCourseColumns; ++column) {
+      if (d.searching[column] != d.course[column]) {
+        d.changedFirst = std::min(d.changedFirst, column);
+        d.changedLast = column;
+      }
+    }
+    if (d.changedLast == -1) {
+      d.done = true;  // the same course
+      return;
+    }
+    // Frames before the first one that can read a changed column are as they were.
+    const int searched = static_cast<int>(d.frames.size()) - 1;
+    while (d.start <= searched && LastColumnRead(d.columns[d.start]) < d.changedFirst) ++d.start;
+    if (d.start > searched) {
+      d.course = d.searching;  // every attempt was lost before reaching the change
+      d.done = true;
+      return;
+    }
+  }
+  d.work.push_back(d.start == 1 ? std::vector<Node>{Node{State{}, -1, false, {-1, -1}}}
+                                : d.frames[d.start - 1]);
+  if (d.start == 1) {
+    ResetRun();
+    d.work[0][0].state = RunnerState();
+  } else {
+    for (Node& node : d.work[0]) node.child[0] = node.child[1] = -1;
+  }
+  // The course's scrolling as it stood after frame start - 1.
+  ResetRun();
+  for (int f = 1; f < d.start; ++f) ScrollCourse(0);
+  d.frame = d.start;
+}
+
+bool Search::Advance(int frames) {
+  Data& d = *data_;
+  for (int n = 0; n < frames && !d.done; ++n) {
+    const int frame = d.frame++;
+    std::vector<Node>& current = d.work.back();
+    d.alive.clear();
+    for (int i = 0; i < static_cast<int>(current.size()); ++i) {
+      PlaceRunner(current[i].state);
+      if (!RunnerLost()) d.alive.push_back(i);
+    }
+    if (d.alive.empty()) {
+      int index = 0;
+      for (int i = 1; i < static_cast<int>(current.size()); ++i) {
+        if (current[i].state.x > current[index].state.x) index = i;
+      }
+      d.endColumn = ColumnAtScreenX(current[index].state.x + runner.width);
+      d.Keep(false, false);
+      break;
+    }
+
+    const int courseEnd = ScrollCourse(0);
+    std::vector<Node> next;
+    next.reserve(2 * d.alive.size());
+    d.seen.Clear(2 * d.alive.size());
+    for (int i : d.alive) {
+      for (bool space : {false, true}) {
+        if (space && current[i].state.landing != 0) continue;  // Space does nothing in the air
+        PlaceRunner(current[i].state);
+        StepRunner(space);
+        ++d.explored;
+        const State reached = RunnerState();
+        int index = d.seen.FindOrAdd(Key(reached), static_cast<int>(next.size()));
+        if (index == -1) {
+          index = static_cast<int>(next.size());
+          next.push_back(Node{reached, i, space, {-1, -1}});
+        }
+        current[i].child[space ? 1 : 0] = index;
+      }
+    }
+    d.work.push_back(std::move(next));
+
+    if (courseEnd == -1) {
+      // The course has ended: from here on the attempt can no longer be lost.
+      d.Keep(true, false);
+    } else if (d.changedLast != -1 && frame < static_cast<int>(d.frames.size()) &&
+               FirstColumnRead(d.columns[frame]) > d.changedLast &&
+               d.SameStates(d.work.back(), d.frames[frame])) {
+      d.Keep(d.cleared, true);
+    }
+  }
+  return d.done;
+}
+
+int Search::FramesSearched() const { return data_->frame - data_->start; }
+
+SolveResult Search::Result() const {
+  const Data& d = *data_;
+  SolveResult result;
+  result.scrollingFrames = d.scrollingFrames;
+  result.statesExplored = d.statesExplored;
+  result.cleared = d.cleared;
+  const int last = static_cast<int>(d.frames.size()) - 1;
+  result.furthestFrame = last;
+  result.furthestColumn = d.columns[last];
+  // Nothing moves the runner right during the run, so the attempt that ends furthest right is
+  // the one pushed back least: the cleanest route to show a player.
+  const std::vector<Node>& end = d.frames[last];
+  int index = 0;
+  for (int i = 1; i < static_cast<int>(end.size()); ++i) {
+    if (end[i].state.x > end[index].state.x) index = i;
+  }
+  std::vector<int> routeIndex;
+  result.route = ReadRoute(d.frames, d.columns, d.scrolls, last, index, routeIndex);
+  if (!result.cleared) {
+    result.endColumn = d.endColumn;
+    return result;
+  }
+  for (int f = 1; f <= last; ++f) {
+    if (result.route[f - 1].space) result.spaceFrames.insert(f);
+  }
+  result.jumpWindows = JumpWindows(d.frames, result.route, routeIndex);
+  if (!result.jumpWindows.empty()) {
+    result.tightestWindow = *std::min_element(result.jumpWindows.begin(), result.jumpWindows.end());
+  }
+  return result;
+}
+
+SolveResult SolveCourse() {
+  Search search;
+  search.Start();
+  while (!search.Advance(1 << 20)) {
+  }
+  return search.Result();
+}
+
+std::string DescribeFailure(const SolveResult& result) {
+  return "no Space pattern clears this stage: the furthest attempt was lost after run frame " +
+         std::to_string(result.furthestFrame) + " of " + std::to_string(result.scrollingFrames) +
+         ", with column " + std::to_string(result.furthestColumn) + " of " +
+         std::to_string(kCourseColumns) + " at the left edge";
+}
+
+}  // namespace solver

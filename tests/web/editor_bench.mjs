@@ -1,0 +1,147 @@
+// The stage editor against its budgets, as ratios (measured / budget; at most 1 is within): the
+// verdict after a one-cell change (95th percentile over 200 random changes on each shipped
+// stage), the verdict on a whole new stage, the longest main-thread task while drawing during a
+// verdict, and the editor's own download beside the game's.
+// Called by bench.mjs; `node tests/web/editor_bench.mjs` runs it alone.
+import {readdir, stat} from 'node:fs/promises';
+import path from 'node:path';
+
+const kBudget = {changeMs: 300, newStageMs: 1000, taskMs: 50, downloadBytes: 300e3};
+const kChanges = 200;
+
+async function bytesUnder(dir) {
+  let total = 0;
+  for (const entry of await readdir(dir, {withFileTypes: true})) {
+    const full = path.join(dir, entry.name);
+    total += entry.isDirectory() ? await bytesUnder(full) : (await stat(full)).size;
+  }
+  return total;
+}
+
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+};
+
+// Waits for the verdict on the stage as it is now; its latency as the page measured it.
+async function verdictAfter(page, count) {
+  await page.waitForFunction((count) => window.cageEditor.verdicts.length > count &&
+      document.getElementById('verdict').dataset.state !== 'working', {timeout: 60000}, count);
+  return page.evaluate(() => window.cageEditor.verdicts.at(-1));
+}
+
+const verdictCount = (page) => page.evaluate(() => window.cageEditor.verdicts.length);
+
+export async function benchEditor({browser, serverUrl, site, report}) {
+  console.log('stage editor:');
+  // 1. Download: the editor's own files (its page, modules and WebAssembly).
+  const own = (await stat(path.join(site, 'editor.html'))).size +
+              (await bytesUnder(path.join(site, 'editor'))) +
+              (await stat(path.join(site, 'stage_editor.js'))).size +
+              (await stat(path.join(site, 'stage_editor.wasm'))).size;
+  report('editor download beside the game', own, kBudget.downloadBytes, 'B');
+
+  const page = await browser.newPage();
+  page.on('dialog', (dialog) => dialog.accept());  // "replace the unsaved stage?"
+  await page.setViewport({width: 1280, height: 900});
+  await page.goto(`${serverUrl}editor.html`);
+  await page.waitForFunction(() => document.body.dataset.ready === 'true', {timeout: 30000});
+  await verdictAfter(page, 0);
+
+  // 2. A whole new stage: each shipped stage opened over another one.
+  const whole = [];
+  const changeP95 = [];
+  let seed = 21;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  for (const stage of [1, 2, 3, 4]) {
+    const before = await verdictCount(page);
+    await page.click(`[data-stage="${stage}"]`);
+    const opened = await verdictAfter(page, before);
+    whole.push(opened.latency);
+    console.log(`  stage ${stage} opened: verdict in ${opened.latency.toFixed(1)} ms ` +
+                `(${opened.framesSearched} run frames searched)`);
+
+    // 3. One-cell changes, each waited for, then undone (so the stage stays the shipped one).
+    const latencies = [];
+    for (let i = 0; i < kChanges; ++i) {
+      const column = Math.floor(random() * 300);
+      const cell = Math.floor(random() * 30);
+      const count = await verdictCount(page);
+      await page.evaluate((column, cell) => {
+        const {model} = window.cageEditor;
+        model.setCell(column, cell, model.isBlock(column, cell) ? 0 : 1);
+      }, column, cell);
+      latencies.push((await verdictAfter(page, count)).latency);
+      const undone = await verdictCount(page);
+      await page.evaluate(() => window.cageEditor.model.undo());
+      await verdictAfter(page, undone);
+    }
+    changeP95.push(percentile(latencies, 0.95));
+    console.log(`  stage ${stage}: one-cell changes median ${percentile(latencies, 0.5).toFixed(1)} ms, ` +
+                `95th percentile ${percentile(latencies, 0.95).toFixed(1)} ms, largest ` +
+                `${Math.max(...latencies).toFixed(1)} ms`);
+  }
+  report('verdict after a one-cell change, p95', Math.max(...changeP95), kBudget.changeMs, 'ms');
+  report('verdict on a whole new stage', Math.max(...whole), kBudget.newStageMs, 'ms');
+
+  // 4. Drawing while verdicts are computed: a long stroke over a stage just opened, then the
+  // longest main-thread task (Long Tasks API; none at all is 0) and the longest gap between frames.
+  await page.bringToFront();  // a tab in the background gets fewer frames
+  await page.evaluate(() => {
+    window.benchLongTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.benchLongTasks.push(entry.duration);
+    }).observe({type: 'longtask'});
+    window.benchFrames = [];
+    const tick = (t) => {
+      window.benchFrames.push(t);
+      if (window.benchFrames.length < 100000) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  await page.click('[data-stage="2"]');  // a whole verdict under way while the stroke is drawn
+  const box = await page.$eval('#zoomed', (e) => {
+    const r = e.getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  await page.mouse.move(box.left + 20, box.top + box.height * 0.5);
+  await page.mouse.down();
+  for (let i = 0; i < 120; ++i) {
+    await page.mouse.move(box.left + 20 + (i * (box.width - 40)) / 120,
+                          box.top + box.height * (0.3 + 0.4 * Math.abs(Math.sin(i / 9))));
+  }
+  await page.mouse.up();
+  await verdictAfter(page, await verdictCount(page) - 1);
+  const {tasks, gap} = await page.evaluate(() => {
+    const frames = window.benchFrames;
+    let gap = 0;
+    for (let i = 1; i < frames.length; ++i) gap = Math.max(gap, frames[i] - frames[i - 1]);
+    return {tasks: window.benchLongTasks, gap};
+  });
+  report('longest main-thread task while drawing', tasks.length ? Math.max(...tasks) : 0,
+         kBudget.taskMs, 'ms');
+  console.log(`  ${tasks.length} tasks over 50 ms; longest gap between frames ${gap.toFixed(1)} ms`);
+  await page.close();
+}
+
+// Alone: node tests/web/editor_bench.mjs
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const {launchChromium} = await import('./browser.mjs');
+  const {repo} = await import('./desktop.mjs');
+  const {startServer} = await import('./static_server.mjs');
+  const site = path.join(repo, 'build/web');
+  const server = await startServer({root: site});
+  const browser = await launchChromium();
+  const report = (name, value, budget, unit) => {
+    const ratio = value / budget;
+    console.log(`${name.padEnd(40)} ${value.toFixed(unit === 'B' ? 0 : 1).padStart(10)} ${unit.padEnd(2)}` +
+                ` budget ${String(budget).padStart(7)} ${unit.padEnd(2)} ratio ${ratio.toFixed(3)}` +
+                (ratio <= 1 ? '' : '  OVER BUDGET'));
+  };
+  try {
+    await benchEditor({browser, serverUrl: server.url, site, report});
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
