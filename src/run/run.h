@@ -1,6 +1,7 @@
 // The run: one attempt at a stage, with the runner's motion, the collision and the sprites.
 #pragma once
 
+#include "course/course.h"
 #include "kit/kit.h"
 
 struct Runner {
@@ -38,6 +39,11 @@ void DrawBackground();
 void DrawRunner(int flag);
 // Resolves the runner against the blocks; 0 when it landed on one, else 1.
 int CollideRunner();
+// The course columns one CollideRunner call may read, firstColumn being F: from F minus the first
+// (the step rule looks below-left of the first scanned column) to F plus the second (the step
+// column just past the scan).
+constexpr int kCollisionColumnsBefore = 1;
+constexpr int kCollisionColumnsAfter = kScrolledColumns + 1;
 
 // The start of every attempt: the runner's start values, the course laid out, firstColumn 0.
 void ResetRun();

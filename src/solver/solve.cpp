@@ -157,11 +157,10 @@ CourseCodes LoadedCourse() {
   return codes;
 }
 
-// The columns one run frame's collision may read, with firstColumn at `first`: the scan's columns,
-// the one past it (a step) and, for the step rule, the one before each. One more on each side, as
-// a margin against a change of the collision's reach.
-int FirstColumnRead(int first) { return first - 2; }
-int LastColumnRead(int first) { return first + kScrolledColumns + 2; }
+// The columns one run frame's collision may read, with firstColumn at `first`, as the collision
+// declares them.
+int FirstColumnRead(int first) { return first - kCollisionColumnsBefore; }
+int LastColumnRead(int first) { return first + kCollisionColumnsAfter; }
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // The runner against the blocks, one CollideRunner call at a time, on small courses.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "course/course.h"
 #include "game_fixture.h"
@@ -218,6 +220,49 @@ TEST_F(CollisionTest, AtTheEndOfTheCourseTheColumnsPastTheGridAreOpen) {
   EXPECT_EQ(CollideRunner(), 1);
   EXPECT_EQ(runner.x, 150);
   EXPECT_EQ(runner.y, 436);
+}
+
+// The solver searches a changed course again only from the frames whose collision can read a
+// changed column, so the declared reach must hold: cells outside it never change the outcome. The
+// runner is placed far beyond where a run takes it, so that both ends of the reach are touched.
+TEST_F(CollisionTest, ReadsNoColumnOutsideItsDeclaredReach) {
+  std::mt19937 random(20261214);
+  CourseBuilder course;
+  for (int column = 0; column < kCourseColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell) {
+      if (random() % 3 == 0) course.Cell(column, cell);
+    }
+  }
+  struct Outcome {
+    int result, x, y, speedY;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto collideEverywhere = [this] {
+    std::vector<Outcome> outcomes;
+    for (int x = -80; x <= 900; x += 2) {
+      for (int y = 0; y <= 470; y += 3) {
+        for (int speedY : {-12, 0, 9}) {
+          PlaceRunner(x, y, speedY);
+          const int result = CollideRunner();
+          outcomes.push_back({result, runner.x, runner.y, runner.speedY});
+        }
+      }
+    }
+    return outcomes;
+  };
+  for (int scrolls : {0, 95, 1400, 2830}) {
+    SCOPED_TRACE("scrolls " + std::to_string(scrolls));
+    StartCourse(course, scrolls);
+    const std::vector<Outcome> within = collideEverywhere();
+    for (int column = 0; column < kCourseColumns; ++column) {
+      if (column >= firstColumn - kCollisionColumnsBefore &&
+          column <= firstColumn + kCollisionColumnsAfter) {
+        continue;
+      }
+      for (int& code : courseCode[column]) code = code == kBlockCode ? kEmptyCode : kBlockCode;
+    }
+    EXPECT_TRUE(collideEverywhere() == within);
+  }
 }
 
 }  // namespace
