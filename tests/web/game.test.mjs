@@ -2,38 +2,23 @@
 // the same console lines as `cagerunner-sim play`, the same frames look the same, and the page
 // logs nothing it does not mean to.
 import assert from 'node:assert/strict';
-import {mkdtemp, readFile, rm, writeFile, cp} from 'node:fs/promises';
-import os from 'node:os';
+import {cp, readFile, rm, writeFile} from 'node:fs/promises';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launchChromium, playPage} from './browser.mjs';
+import {playPage} from './browser.mjs';
 import {framesUntilLost, Keys, repo, simPlay, solvedStage, toStage} from './desktop.mjs';
 import {compareFrames, kTolerance} from './frames.mjs';
+import {site, useSite} from './site_fixture.mjs';
 import {startServer} from './static_server.mjs';
 
-const site = path.join(repo, 'build/web');
-let browser;
-let server;
-let scratch;
 const served = {};  // URL path -> file: the keys scripts written by the tests
-
-before(async () => {
-  scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-web-test-'));
-  server = await startServer({root: site, extra: served});
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (scratch) await rm(scratch, {recursive: true, force: true});
-});
+const fixture = useSite({extra: served});
 
 let scripts = 0;
 async function writeKeys(keys) {
   const name = `/play-${++scripts}.keys`;
-  const file = path.join(scratch, name);
+  const file = path.join(fixture.scratch, name);
   await writeFile(file, keys.text());
   served[name] = file;
   return {name, file};
@@ -48,16 +33,17 @@ function unexpectedLines(lines, expected = []) {
 }
 
 // Plays the script on the page (as fast as the page goes) and with `cagerunner-sim play`.
-async function playBoth(keys, {closeAt, shots = [], simArgs = [], on = server} = {}) {
+async function playBoth(keys, {closeAt, shots = [], simArgs = [], on = fixture.server} = {}) {
   const {name, file} = await writeKeys(keys);
   const query = new URLSearchParams({keys: name.slice(1), 'close-at': String(closeAt)});
   query.set('unpaced', '');
   if (shots.length) query.set('shots', shots.join(','));
-  const {page, lines} = await playPage(browser, `${on.url}index.html?${query}`);
+  const {page, lines} = await playPage(fixture.browser, `${on.url}index.html?${query}`);
   const shotUrls = await page.evaluate(() => window.cageShots);
   const status = await page.$eval('#status', (e) => e.textContent);
   await page.close();
-  const desktopShots = shots.map((frame) => path.join(scratch, `${path.basename(file)}-${frame}.png`));
+  const desktopShots =
+      shots.map((frame) => path.join(fixture.scratch, `${path.basename(file)}-${frame}.png`));
   const desktop = await simPlay(file, [
     '--close-at', String(closeAt), ...simArgs,
     ...shots.flatMap((frame, i) => ['--shot', `${frame}=${desktopShots[i]}`]),
@@ -68,7 +54,7 @@ async function playBoth(keys, {closeAt, shots = [], simArgs = [], on = server} =
 
 // Each named frame of the page against the desktop's screenshot of it.
 async function assertFramesMatch(t, played, frames) {
-  const page = await browser.newPage();
+  const page = await fixture.browser.newPage();
   try {
     for (const [i, [screen, frame]] of Object.entries(frames).entries()) {
       const desktop = 'data:image/png;base64,' +
@@ -88,7 +74,7 @@ async function assertFramesMatch(t, played, frames) {
 describe('the same keys give the same scene lines as on the desktop', () => {
   for (const stage of [1, 2, 3, 4]) {
     it(`clears stage ${stage} from the title with the solver's inputs`, async (t) => {
-      const {space, runFrames} = await solvedStage(stage, scratch);
+      const {space, runFrames} = await solvedStage(stage, fixture.scratch);
       const keys = new Keys();
       const enter = toStage(keys, stage);
       for (const frame of space) keys.press(enter + frame, 'space');
@@ -134,7 +120,7 @@ describe('the same keys give the same scene lines as on the desktop', () => {
      });
 
   it('ends with exit,1 and says so on the page when a stage file is missing', async () => {
-    const data = path.join(scratch, 'data-without-stage3');
+    const data = path.join(fixture.scratch, 'data-without-stage3');
     await cp(path.join(repo, 'data'), data, {recursive: true});
     await rm(path.join(data, 'ステージ', 'Stage3.txt'));
     const broken = await startServer({root: site, extra: served,

@@ -11,12 +11,13 @@ import {startServer} from './static_server.mjs';
 
 export const site = path.join(repo, 'build/web');
 
-// Returns {browser, server, scratch}, filled in once the tests run.
-export function useSite() {
+// Returns {browser, server, scratch}, filled in once the tests run; `extra` (URL path -> file) is
+// served beside the site, for files a test writes.
+export function useSite({extra = {}} = {}) {
   const fixture = {};
   before(async () => {
     fixture.scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-web-'));
-    fixture.server = await startServer({root: site});
+    fixture.server = await startServer({root: site, extra});
     fixture.browser = await launchChromium();
   });
   after(async () => {

@@ -3,45 +3,30 @@
 // page (as text) while the four stages play as ever.
 import assert from 'node:assert/strict';
 import {execFile} from 'node:child_process';
-import {cp, mkdtemp, rm, writeFile} from 'node:fs/promises';
-import os from 'node:os';
+import {cp, writeFile} from 'node:fs/promises';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
-import {launchChromium, playPage} from './browser.mjs';
-import {Keys, repo, sim, simPlay, stageFile} from './desktop.mjs';
-import {startServer} from './static_server.mjs';
+import {playPage} from './browser.mjs';
+import {Keys, sim, simPlay, stageFile} from './desktop.mjs';
+import {useSite} from './site_fixture.mjs';
 
 const run = promisify(execFile);
-const site = path.join(repo, 'build/web');
-let browser;
-let server;
-let scratch;
-const served = {};
-
-before(async () => {
-  scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-stage-link-test-'));
-  server = await startServer({root: site, extra: served});
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (scratch) await rm(scratch, {recursive: true, force: true});
-});
+const served = {};  // URL path -> file: the keys scripts written by the tests
+const fixture = useSite({extra: served});
 
 let scripts = 0;
 // Plays `keys` on the game page with `fragment`, and with `cagerunner-sim play` and `simArgs`.
 async function playBoth(keys, closeAt, fragment, simArgs) {
   const name = `/link-${++scripts}.keys`;
-  const file = path.join(scratch, name);
+  const file = path.join(fixture.scratch, name);
   await writeFile(file, keys.text());
   served[name] = file;
   const query = new URLSearchParams({keys: name.slice(1), 'close-at': String(closeAt)});
   query.set('unpaced', '');
-  const {page, lines} = await playPage(browser, `${server.url}index.html?${query}#${fragment}`);
+  const url = `${fixture.server.url}index.html?${query}#${fragment}`;
+  const {page, lines} = await playPage(fixture.browser, url);
   const notice = await page.$eval('#stage-link-damaged', (e) => e.textContent).catch(() => null);
   const noticeHtml = await page.$eval('#stage-link-damaged', (e) => e.innerHTML).catch(() => null);
   await page.close();
@@ -57,7 +42,7 @@ async function linkOf(file) {
 describe('a game link', () => {
   it('plays its stage from the title as cagerunner-sim play --stage plays the file', async () => {
     // Stage 3's file with its solver's inputs: cleared, then Enter back to the title.
-    const stage = path.join(scratch, 'stage.txt');
+    const stage = path.join(fixture.scratch, 'stage.txt');
     await cp(stageFile(3), stage);
     const {stdout} = await run(sim, ['solve', stage], {maxBuffer: 1 << 24});
     const keys = new Keys();
@@ -79,7 +64,7 @@ describe('a game link', () => {
   });
 
   it('retries its stage after a game over, and the stage select leads to the four', async () => {
-    const stage = path.join(scratch, 'open.txt');
+    const stage = path.join(fixture.scratch, 'open.txt');
     await writeFile(stage, '0'.repeat(9000));
     const keys = new Keys().press(2, 'enter');
     // Lost at once; retry, lost again; then the stage select and stage 1.
