@@ -124,6 +124,13 @@ fs::path ScratchDir(const std::string& name) {
   return dir;
 }
 
+fs::path WriteScratchFile(const std::string& folder, const std::string& name,
+                          const std::string& bytes) {
+  const fs::path path = ScratchDir(folder) / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
 Surface LoadPicture(const fs::path& file) {
   Surface loaded(IMG_Load(file.c_str()));
   if (!loaded) return nullptr;

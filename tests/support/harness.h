@@ -86,6 +86,9 @@ fs::path StageFile(int stage);
 // A fresh, empty folder for this test's files, named after this process (ctest runs tests in
 // parallel) and removed when the process ends.
 fs::path ScratchDir(const std::string& name);
+// `bytes` written as file `name` in a fresh scratch folder named `folder`; its path.
+fs::path WriteScratchFile(const std::string& folder, const std::string& name,
+                          const std::string& bytes);
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }

@@ -12,12 +12,6 @@
 namespace e2e {
 namespace {
 
-fs::path WriteText(const std::string& name, const std::string& text) {
-  const fs::path path = ScratchDir("sim-command") / name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
-
 int LineCount(const std::string& text) {
   int lines = 0;
   for (char c : text) lines += c == '\n';
@@ -51,7 +45,7 @@ TEST(SimPlay, RefusesBadOptionsWithOneLineAndStatusTwo) {
       {"keys script frame too large", {}, "99999999999 enter\n"},
   };
   for (const BadPlay& c : cases) {
-    const fs::path keys = WriteText("keys.txt", c.keys);
+    const fs::path keys = e2e::WriteScratchFile("sim-command", "keys.txt", c.keys);
     std::vector<std::string> command = {CAGE_SIM, "play", keys.string()};
     command.insert(command.end(), c.args.begin(), c.args.end());
     const ProcessResult result = RunCommand(command);
@@ -62,7 +56,7 @@ TEST(SimPlay, RefusesBadOptionsWithOneLineAndStatusTwo) {
 }
 
 TEST(SimPlay, AScreenshotThatCannotBeWrittenFailsThePlay) {
-  const fs::path keys = WriteText("keys.txt", "2 enter\n");
+  const fs::path keys = e2e::WriteScratchFile("sim-command", "keys.txt", "2 enter\n");
   const ProcessResult result =
       RunCommand({CAGE_SIM, "play", keys.string(), "--data", DataDir().string(), "--shot",
                   "3=" + (ScratchDir("no") / "such" / "x.png").string()});
@@ -77,7 +71,8 @@ TEST(SimCommands, RefuseWhatIsNotARegularFile) {
   const fs::path folder = ScratchDir("odd-files");
   const fs::path fifo = folder / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const fs::path course = WriteText("course.txt", std::string(9000, '0'));
+  const fs::path course =
+      e2e::WriteScratchFile("sim-command", "course.txt", std::string(9000, '0'));
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -118,16 +113,18 @@ TEST(SimTrace, AScriptOfHugeRangesCostsWhatItsTextCosts) {
   ASSERT_LT(huge.size(), 1500u);
   const fs::path stage = StageFile(1);
   const ProcessResult big =
-      RunCommand({CAGE_SIM, "trace", stage.string(), WriteText("huge.txt", huge).string()});
+      RunCommand({CAGE_SIM, "trace", stage.string(),
+                  e2e::WriteScratchFile("sim-command", "huge.txt", huge).string()});
   const ProcessResult plain =
-      RunCommand({CAGE_SIM, "trace", stage.string(), WriteText("plain.txt", "1-3000\n").string()});
+      RunCommand({CAGE_SIM, "trace", stage.string(),
+                  e2e::WriteScratchFile("sim-command", "plain.txt", "1-3000\n").string()});
   ASSERT_EQ(big.status, 0) << big.errors;
   EXPECT_EQ(big.lines, plain.lines);
 
   // A script longer than any script needs is refused before it is parsed.
-  const ProcessResult tooLong =
-      RunCommand({CAGE_SIM, "trace", stage.string(),
-                  WriteText("long.txt", std::string(2 << 20, '\n')).string()});
+  const ProcessResult tooLong = RunCommand(
+      {CAGE_SIM, "trace", stage.string(),
+       e2e::WriteScratchFile("sim-command", "long.txt", std::string(2 << 20, '\n')).string()});
   EXPECT_EQ(tooLong.status, 2);
   EXPECT_NE(tooLong.errors.find("longer than"), std::string::npos) << tooLong.errors;
 }

@@ -31,16 +31,10 @@ std::string Course(const std::function<int(int column)>& groundHeight) {
   return text;
 }
 
-fs::path WriteStage(const std::string& name, const std::string& text) {
-  fs::path path = e2e::ScratchDir("stage") / name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
-
 std::string TraceOf(const std::string& course, const std::string& script = "") {
   sim::InstallQuietScriptedKit();
   std::string error;
-  EXPECT_TRUE(sim::LoadCourse(WriteStage("trace.txt", course), error)) << error;
+  EXPECT_TRUE(sim::LoadCourse(e2e::WriteScratchFile("stage", "trace.txt", course), error)) << error;
   auto input = sim::ParseInputScript(script, error);
   EXPECT_TRUE(input) << error;
   std::ostringstream out;
@@ -63,7 +57,7 @@ std::string Line(const std::string& text, int index) {
 solver::SolveResult SolveOf(const std::string& course) {
   sim::InstallQuietScriptedKit();
   std::string error;
-  EXPECT_TRUE(sim::LoadCourse(WriteStage("solve.txt", course), error)) << error;
+  EXPECT_TRUE(sim::LoadCourse(e2e::WriteScratchFile("stage", "solve.txt", course), error)) << error;
   return solver::SolveCourse();
 }
 
@@ -179,7 +173,8 @@ TEST(Solve, AnIncrementalSearchAgreesWithAFreshOne) {
     const int cell = static_cast<int>(random() % 9000);
     course[cell] = course[cell] == '1' ? '0' : '1';
     std::string error;
-    ASSERT_TRUE(sim::LoadCourse(WriteStage("changed.txt", course), error)) << error;
+    ASSERT_TRUE(sim::LoadCourse(e2e::WriteScratchFile("stage", "changed.txt", course), error))
+        << error;
     search.Start();
     if (change % 5 == 4) {
       search.Advance(30);  // dropped for the next change
@@ -222,7 +217,8 @@ TEST(Check, PassesOnlyWellFormedClearableStages) {
   };
   for (const Case& c : cases) {
     std::ostringstream report;
-    EXPECT_EQ(sim::CheckStageFile(WriteStage(c.name, c.text), report), c.status) << c.name;
+    EXPECT_EQ(sim::CheckStageFile(e2e::WriteScratchFile("stage", c.name, c.text), report), c.status)
+        << c.name;
     EXPECT_NE(report.str().find(c.mentions), std::string::npos) << c.name << "\n" << report.str();
   }
 }

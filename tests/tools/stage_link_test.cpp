@@ -12,12 +12,6 @@
 namespace e2e {
 namespace {
 
-fs::path WriteBytes(const std::string& name, const std::string& bytes) {
-  const fs::path path = ScratchDir("stage-link") / name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
 // `code` with the character at `at` changed to `c`.
 [[gnu::noinline]] std::string Altered(std::string code, size_t at, char c) {
   code.at(at) = c;
@@ -70,7 +64,7 @@ TEST(StageLink, RoundTripsEveryKindOfStageWithinTwoThousandCharacters) {
       {"short file", "111"},
   };
   for (const Case& c : cases) {
-    const std::string code = LinkCode(WriteBytes("stage.txt", c.bytes));
+    const std::string code = LinkCode(e2e::WriteScratchFile("stage-link", "stage.txt", c.bytes));
     EXPECT_LE(code.size(), 2000u) << c.name;
     EXPECT_EQ(Unlinked(code), AsTheGameReads(c.bytes)) << c.name;
   }
