@@ -1,6 +1,6 @@
 #include "play/scene_lines.h"
 
-#include "shell/shell.h"
+#include "scene/scene_state.h"
 
 namespace play {
 

@@ -2,7 +2,7 @@
 // in which the runner rolls on over the last view of the course and slows to a stop.
 #include "course/course.h"
 #include "run/run.h"
-#include "shell/shell.h"
+#include "scene/scene_state.h"
 
 // Where every attempt starts: standing on the floor at the left, not yet rolling.
 constexpr Runner kRunnerStart = {150, 435, 0, 5.0, 30, 30, 165, 455};

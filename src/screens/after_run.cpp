@@ -1,7 +1,7 @@
 // The two screens that follow a run: the game-over menu and the stage-clear screen.
 #include "run/run.h"
+#include "scene/scene_state.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // What every menu screen shares: key presses, the cursor and drawing a text item.
+#include "scene/scene_state.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
 
 bool KeyPressed(int code) { return keyHeldFrames[code] == 1; }
 

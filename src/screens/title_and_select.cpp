@@ -1,6 +1,6 @@
 // The title screen and the stage-select menu.
+#include "scene/scene_state.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
 
 namespace {
 

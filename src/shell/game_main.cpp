@@ -3,8 +3,6 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 
-int keyHeldFrames[kKeyCount] = {};
-
 namespace {
 
 void CountHeldKeys(const char* snapshot) {

@@ -5,17 +5,6 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 
-SceneId currentScene = SceneTitle;
-SceneId nextScene = SceneNone;
-const char* givenStageFile = nullptr;
-bool playingGivenStage = false;
-
-int titleImage = -1;
-int titleBackImage = -1;
-int selectTitleImage = -1;
-int selectBackImage = -1;
-int gameOverImage = -1;
-
 namespace {
 
 const char* const kStageFiles[4] = {
@@ -40,18 +29,6 @@ void StartStage() {
 }
 
 }  // namespace
-
-const char* StageMusicFile(int stage) {
-  return stage % 2 == 1 ? "音楽/てってこハムスター.mid" : "音楽/runMusic.mid";
-}
-
-const char* SceneName(SceneId scene) {
-  static const char* const kNames[] = {
-      "SceneTitle",  "SceneStageSelect", "SceneStage1",     "SceneStage2", "SceneStage3",
-      "SceneStage4", "SceneGameOver",    "SceneStageClear", "SceneNone",
-  };
-  return scene >= SceneTitle && scene <= SceneNone ? kNames[scene] : "SceneUnknown";
-}
 
 void LoadSceneImages() {
   switch (currentScene) {
