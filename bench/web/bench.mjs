@@ -6,18 +6,18 @@
 // over 200 retries.
 // The first visit is measured beside the figures of the build before the music was rendered
 // ahead of time (kBefore), or beside another build's site in one run with CAGE_WEB_BEFORE=DIR.
-// Usage: node tests/web/bench.mjs   (after scripts/web; scripts/web bench does both)
+// Usage: node bench/web/bench.mjs   (after scripts/web; scripts/web bench does both)
 import {mkdtemp, readdir, rm, stat, writeFile} from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 
 import {PredefinedNetworkConditions} from 'puppeteer-core';
 
-import {launchChromium} from './browser.mjs';
-import {analyseSpeakers} from './speakers.mjs';
-import {framesUntilLost, Keys, repo, solvedStage, toStage} from './desktop.mjs';
+import {launchChromium} from '../../tests/support/web/browser.mjs';
+import {analyseSpeakers} from '../../tests/support/web/speakers.mjs';
+import {framesUntilLost, Keys, repo, solvedStage, toStage} from '../../tests/support/web/desktop.mjs';
 import {benchEditor} from './editor_bench.mjs';
-import {startServer} from './static_server.mjs';
+import {startServer} from '../../web/tools/static_server.mjs';
 
 const kBudget = {
   transferBytes: 3e6, firstFrameMs: 2000, runFrameMs: 4, memoryGrowth: 0.05,

@@ -2,7 +2,7 @@
 // verdict after a one-cell change (95th percentile over 200 random changes on each shipped
 // stage), the verdict on a whole new stage, the longest main-thread task while drawing during a
 // verdict, and the editor's own download beside the game's.
-// Called by bench.mjs; `node tests/web/editor_bench.mjs` runs it alone.
+// Called by bench.mjs; `node bench/web/editor_bench.mjs` runs it alone.
 import {readdir, stat} from 'node:fs/promises';
 import path from 'node:path';
 
@@ -124,11 +124,11 @@ export async function benchEditor({browser, serverUrl, site, report}) {
   await page.close();
 }
 
-// Alone: node tests/web/editor_bench.mjs
+// Alone: node bench/web/editor_bench.mjs
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const {launchChromium} = await import('./browser.mjs');
-  const {repo} = await import('./desktop.mjs');
-  const {startServer} = await import('./static_server.mjs');
+  const {launchChromium} = await import('../../tests/support/web/browser.mjs');
+  const {repo} = await import('../../tests/support/web/desktop.mjs');
+  const {startServer} = await import('../../web/tools/static_server.mjs');
   const site = path.join(repo, 'build/web');
   const server = await startServer({root: site});
   const browser = await launchChromium();

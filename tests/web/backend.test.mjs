@@ -4,9 +4,9 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {launchChromium, playPage} from './browser.mjs';
-import {repo} from './desktop.mjs';
-import {startServer} from './static_server.mjs';
+import {launchChromium, playPage} from '../support/web/browser.mjs';
+import {repo} from '../support/web/desktop.mjs';
+import {startServer} from '../../web/tools/static_server.mjs';
 
 const site = path.join(repo, 'build/web');
 let browser;

@@ -6,7 +6,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {describe, it} from 'node:test';
 
-import {site, useSite} from './site_fixture.mjs';
+import {site, useSite} from '../support/web/site_fixture.mjs';
 
 const fixture = useSite();
 

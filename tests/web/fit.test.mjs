@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 
-import {useSite} from './site_fixture.mjs';
+import {useSite} from '../support/web/site_fixture.mjs';
 
 const fixture = useSite();
 

@@ -6,11 +6,11 @@ import {cp, readFile, rm, writeFile} from 'node:fs/promises';
 import path from 'node:path';
 import {describe, it} from 'node:test';
 
-import {playPage} from './browser.mjs';
-import {framesUntilLost, Keys, repo, simPlay, solvedStage, toStage} from './desktop.mjs';
-import {compareFrames, kTolerance} from './frames.mjs';
-import {site, useSite} from './site_fixture.mjs';
-import {startServer} from './static_server.mjs';
+import {playPage} from '../support/web/browser.mjs';
+import {framesUntilLost, Keys, repo, simPlay, solvedStage, toStage} from '../support/web/desktop.mjs';
+import {compareFrames, kTolerance} from '../support/web/frames.mjs';
+import {site, useSite} from '../support/web/site_fixture.mjs';
+import {startServer} from '../../web/tools/static_server.mjs';
 
 const served = {};  // URL path -> file: the keys scripts written by the tests
 const fixture = useSite({extra: served});

@@ -9,12 +9,12 @@ import path from 'node:path';
 import {promisify} from 'node:util';
 import {after, before, describe, it} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {framesUntilLost, Keys, repo, simPlay, toStage} from './desktop.mjs';
-import {startServer} from './static_server.mjs';
+import {launchChromium} from '../support/web/browser.mjs';
+import {framesUntilLost, Keys, repo, simPlay, toStage} from '../support/web/desktop.mjs';
+import {startServer} from '../../web/tools/static_server.mjs';
 
 const run = promisify(execFile);
-const writeList = (site) => run(path.join(repo, 'src/kit/web/write_service_worker'), [site]);
+const writeList = (site) => run(path.join(repo, 'web/tools/write_service_worker'), [site]);
 const cacheNameOf = async (site) =>
   /"cache": "(cagerunner-[0-9a-f]+)"/.exec(await readFile(path.join(site, 'sw.js'), 'utf8'))[1];
 

@@ -5,7 +5,7 @@ import {spawn} from 'node:child_process';
 import {once} from 'node:events';
 import {after, describe, it} from 'node:test';
 
-import {repo} from './desktop.mjs';
+import {repo} from '../support/web/desktop.mjs';
 
 let served;
 

@@ -7,7 +7,7 @@ import path from 'node:path';
 import {describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
-import {repo} from './desktop.mjs';
+import {repo} from '../support/web/desktop.mjs';
 
 const run = promisify(execFile);
 const buildDir = path.join(repo, 'build/web-cmake');
@@ -27,18 +27,23 @@ async function filesUnder(folder) {
       .map((entry) => path.join(entry.parentPath ?? entry.path, entry.name));
 }
 
+// The game page's ES modules (web/game/ holds the page itself beside them).
+async function gameModules() {
+  return (await readdir(path.join(repo, 'web/game'))).filter((name) => name.endsWith('.js'));
+}
+
 describe('the site build', () => {
   it('rebuilds the page, data and fonts when any file they come from changes', async () => {
     const inputs = await inputsOf(path.join(site, 'index.html'));
     const sources = [
       ...await filesUnder('data'),  // fonts.conf included
-      ...(await Promise.all(['src/shell', 'src/screens', 'src/course', 'src/run'].map(filesUnder)))
+      ...(await Promise.all(['src/scene', 'src/shell', 'src/screens', 'src/course', 'src/run'].map(filesUnder)))
           .flat(),
-      path.join(repo, 'src/kit/web/index.html'), path.join(repo, 'src/kit/web/make_site'),
+      path.join(repo, 'web/game/index.html'), path.join(repo, 'web/tools/make_site'),
       path.join(repo, 'package-lock.json'),
       // the music rendered, the pictures prepared, the app manifest and its icon
-      ...['render_music', 'prepare_pictures', 'manifest.webmanifest']
-          .map((file) => path.join(repo, 'src/kit/web', file)),
+      ...['tools/render_music', 'tools/prepare_pictures', 'app/manifest.webmanifest']
+          .map((file) => path.join(repo, 'web', file)),
       path.join(repo, 'desktop/icons/cagerunner.svg'),
     ];
     assert.ok(sources.includes(path.join(repo, 'data/fonts.conf')));
@@ -48,12 +53,12 @@ describe('the site build', () => {
   it('bundles the page again when any module changes, and lists the site for offline last',
      async () => {
        const bundle = await inputsOf(path.join(site, 'cagerunner-page.js'));
-       const modules = await readdir(path.join(repo, 'src/kit/web/page'));
+       const modules = await gameModules();
        for (const module of modules) assert.ok(bundle.has(path.join(site, 'page', module)), module);
        assert.ok(bundle.has(path.join(site, 'cagerunner.js')));
        // The service worker's list runs after every other target, whatever it adds to the site.
        const {stdout} = await run('ninja', ['-C', buildDir, '-t', 'query',
-                                         'src/kit/web/web_service_worker'],
+                                         'web/web_service_worker'],
                                   {maxBuffer: 1 << 24});
        for (const target of ['web_site', 'web_page_bundle', 'web_page_modules', 'cagerunner.js']) {
          assert.match(stdout, new RegExp(`\\b${target}\\b`), target);
@@ -61,11 +66,11 @@ describe('the site build', () => {
      });
 
   it('copies every page module again when it changes', async () => {
-    const modules = await readdir(path.join(repo, 'src/kit/web/page'));
+    const modules = await gameModules();
     assert.ok(modules.includes('main.js'));
     for (const module of modules) {
       const inputs = await inputsOf(path.join(site, 'page', module));
-      assert.ok(inputs.has(path.join(repo, 'src/kit/web/page', module)), module);
+      assert.ok(inputs.has(path.join(repo, 'web/game', module)), module);
     }
   });
 });

@@ -9,10 +9,10 @@ import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
-import {launchChromium} from './browser.mjs';
-import {dataDir, repo} from './desktop.mjs';
-import {analyseSpeakers} from './speakers.mjs';
-import {startServer} from './static_server.mjs';
+import {launchChromium} from '../support/web/browser.mjs';
+import {dataDir, repo} from '../support/web/desktop.mjs';
+import {analyseSpeakers} from '../support/web/speakers.mjs';
+import {startServer} from '../../web/tools/static_server.mjs';
 
 const site = path.join(repo, 'build/web');
 let browser;
@@ -222,7 +222,7 @@ describe('the tunes shipped', () => {
   });
 
   it('render the same, byte for byte, every time', async () => {
-    const render = (out) => promisify(execFile)(path.join(repo, 'src/kit/web/render_music'),
+    const render = (out) => promisify(execFile)(path.join(repo, 'web/tools/render_music'),
                                                 [path.join(dataDir, '音楽'), out]);
     const outs = [path.join(scratch, 'render-1'), path.join(scratch, 'render-2')];
     await Promise.all(outs.map(render));

@@ -8,8 +8,8 @@ import path from 'node:path';
 import {describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
-import {sim, stageFile} from './desktop.mjs';
-import {useSite} from './site_fixture.mjs';
+import {sim, stageFile} from '../support/web/desktop.mjs';
+import {useSite} from '../support/web/site_fixture.mjs';
 
 const run = promisify(execFile);
 const fixture = useSite();

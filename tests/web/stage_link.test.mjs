@@ -8,9 +8,9 @@ import path from 'node:path';
 import {describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
-import {playPage} from './browser.mjs';
-import {Keys, sim, simPlay, stageFile} from './desktop.mjs';
-import {useSite} from './site_fixture.mjs';
+import {playPage} from '../support/web/browser.mjs';
+import {Keys, sim, simPlay, stageFile} from '../support/web/desktop.mjs';
+import {useSite} from '../support/web/site_fixture.mjs';
 
 const run = promisify(execFile);
 const served = {};  // URL path -> file: the keys scripts written by the tests

@@ -7,9 +7,9 @@
 import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 
-import {Keys} from './desktop.mjs';
-import {openLivePage, playOnDesktop, sameFrame, showUntilScene} from './live_page.mjs';
-import {useSite} from './site_fixture.mjs';
+import {Keys} from '../support/web/desktop.mjs';
+import {openLivePage, playOnDesktop, sameFrame, showUntilScene} from '../support/web/live_page.mjs';
+import {useSite} from '../support/web/site_fixture.mjs';
 
 const kPhone = {width: 375, height: 667, hasTouch: true, isMobile: true};
 const fixture = useSite();

@@ -7,7 +7,7 @@ import path from 'node:path';
 
 const run = promisify(execFile);
 
-export const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+export const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../..');
 export const sim = process.env.CAGE_SIM || path.join(repo, 'build/release/cagerunner-sim');
 export const dataDir = path.join(repo, 'data');
 export const stageFile = (stage, data = dataDir) => path.join(data, 'ステージ', `Stage${stage}.txt`);

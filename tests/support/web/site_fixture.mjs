@@ -7,7 +7,7 @@ import {after, before} from 'node:test';
 
 import {launchChromium} from './browser.mjs';
 import {repo} from './desktop.mjs';
-import {startServer} from './static_server.mjs';
+import {startServer} from '../../../web/tools/static_server.mjs';
 
 export const site = path.join(repo, 'build/web');
 
