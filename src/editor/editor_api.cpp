@@ -8,6 +8,7 @@
 
 #include "course/course.h"
 #include "editor/memory_backend.h"
+#include "kit/web/page_boundary.h"
 #include "run/run.h"
 #include "solver/solve.h"
 #include "stage_link/stage_link.h"

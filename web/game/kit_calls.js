@@ -1,5 +1,6 @@
-// The kit's calls into the page, one method each (web_kit_library.js calls them through
-// Module.cagePage). Those returning promises suspend the game until they resolve.
+// The kit's calls into the page, one method each for the calls src/kit/web/page_boundary.h lists
+// (the library written from it calls them through Module.cagePage; the build checks that each
+// is here). Those returning promises suspend the game until they resolve.
 import {
   audioState, listenForGestures, pauseMusic, playMusic, prefetchMusic, prepareAudio, startAudio,
   stopMusic,
@@ -8,6 +9,7 @@ import {fetchFile} from './files.js';
 import {keepSiteOffline} from './offline.js';
 import {handles} from './handles.js';
 import {listenToKeyboard} from './keyboard.js';
+import {sayLinkDamaged} from './link_notice.js';
 import {kitRules} from './kit_rules.js';
 import {forgetReadTaps, keyDown, readKeys} from './keys.js';
 import {listenToFocus, nextFrame, onPauseChange, whilePaused} from './pacing.js';
@@ -108,6 +110,13 @@ export function makeKitCalls(runtime) {
     liveHandles() {
       return handles.size;
     },
+
+    // The keys script in the address does not parse: the page's exit message says why.
+    refuseKeys(error) {
+      runtime.cageKeysError = error;
+    },
+
+    sayLinkDamaged,
 
     // For benchmarks: milliseconds of work per presented frame, and memory in use.
     frameWork: () => frameWork,

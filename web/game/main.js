@@ -3,7 +3,7 @@
 import createCageRunner from '../cagerunner.js';
 
 import {makeKitCalls} from './kit_calls.js';
-import {closeAt, keysScript, sceneLines} from './params.js';
+import {gameArguments, keysScript} from './params.js';
 
 const status = document.getElementById('status');
 
@@ -28,7 +28,7 @@ function exitMessage(code) {
   if (runtime.cageKeysError) {
     return stopped + 'the keys script ' + keysScript + ' does not parse: ' + runtime.cageKeysError;
   }
-  if (runtime.cageKeysFailed) {
+  if (runtime.arguments.includes('--keys-unreadable')) {
     return stopped + 'the keys script ' + keysScript + ' could not be read.';
   }
   const file = runtime.cageUnreadFile ? 'the file ' + runtime.cageUnreadFile : 'a file it needs';
@@ -36,7 +36,6 @@ function exitMessage(code) {
 }
 
 runtime.cagePage = makeKitCalls(runtime);
-runtime.cageSceneLines = sceneLines;
 window.CageWebPage = runtime.cagePage;  // tests and benchmarks look in
 
 // The game's exit() inside a resumed call ends it by throwing ExitStatus through the promise that
@@ -45,20 +44,7 @@ addEventListener('unhandledrejection', (event) => {
   if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
 });
 
-// The test hook's keys script is read before the game starts.
-async function readKeysScript() {
-  if (keysScript === null) return;
-  if (Number.isInteger(closeAt) && closeAt > 0) runtime.cageCloseAt = closeAt;
-  try {
-    const response = await fetch(keysScript);
-    if (!response.ok) throw new Error('HTTP ' + response.status);
-    runtime.cageKeysScript = await response.text();
-  } catch (error) {
-    runtime.cageKeysFailed = true;
-    console.error('cannot read the keys script ' + keysScript + ': ' + error.message);
-  }
-}
-
-await readKeysScript();
+// The page's address, handed to the game once (a keys script is read before the game starts).
+runtime.arguments = await gameArguments();
 // A failed start has been reported by onAbort.
 createCageRunner(runtime).catch(() => {});

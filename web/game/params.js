@@ -1,6 +1,11 @@
-// The page's address: the test hooks it may carry. `unpaced` and `shots` serve a keys script
-// only: without one they do nothing.
+// The page's whole address, read here only: a stage link in the fragment (#stage=CODE) and the
+// test hooks the query may carry. `unpaced` and `shots` serve a keys script only: without one
+// they do nothing. What the game needs of it is handed in once, as main's arguments.
 const params = new URLSearchParams(location.search);
+
+// The text after "stage=" in the fragment, or null. The game decodes it and says when it is
+// damaged.
+export const stageCode = /^#(?:.*&)?stage=([^&]*)/.exec(location.hash)?.[1] ?? null;
 
 // A keys script played instead of the page's input, and the frame after which the window closes.
 export const keysScript = params.get('keys');
@@ -14,3 +19,23 @@ export const shotFrames = new Set(keysScript === null ? [] :
 export const sceneLines = keysScript === null && params.has('lines');
 // Benchmarks: the work of each frame is kept.
 export const frameTimes = params.has('frame-times');
+
+// The game's arguments (see src/kit/web/page_address.h), the keys script fetched first. Another
+// stage link in the address bar of this page starts the game afresh on it.
+export async function gameArguments() {
+  addEventListener('hashchange', () => location.reload());
+  const args = [];
+  if (stageCode !== null) args.push('--stage=' + stageCode);
+  if (sceneLines) args.push('--lines');
+  if (keysScript === null) return args;
+  if (Number.isInteger(closeAt) && closeAt > 0) args.push('--close-at=' + closeAt);
+  try {
+    const response = await fetch(keysScript);
+    if (!response.ok) throw new Error('HTTP ' + response.status);
+    args.push('--keys=' + await response.text());
+  } catch (error) {
+    args.push('--keys-unreadable');
+    console.error('cannot read the keys script ' + keysScript + ': ' + error.message);
+  }
+  return args;
+}

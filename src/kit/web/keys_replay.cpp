@@ -5,8 +5,6 @@
 // touch, pads) and prints the same lines, so a test can drive it as a player would.
 #include "kit/web/keys_replay.h"
 
-#include <emscripten/emscripten.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,17 +12,8 @@
 #include "kit/forwarding_backend.h"
 #include "kit/script/keys_script.h"
 #include "kit/script/scripted_input.h"
+#include "kit/web/page_boundary.h"
 #include "play/scene_lines.h"
-
-// The page fetched the script before the game started (see page/main.js): its text, or null.
-EM_JS(char*, cageweb_keys_script, (),
-      { return Module.cageKeysScript == null ? 0 : allocateUTF8(Module.cageKeysScript); });
-EM_JS(int, cageweb_keys_failed, (), { return Module.cageKeysFailed ? 1 : 0; });
-EM_JS(int, cageweb_close_at, (), { return Module.cageCloseAt || 0; });
-EM_JS(int, cageweb_scene_lines, (), { return Module.cageSceneLines ? 1 : 0; });
-// The page shows why a keys script was refused.
-EM_JS(void, cageweb_keys_refused, (const char* error),
-      { Module.cageKeysError = UTF8ToString(error); });
 
 namespace kit::web {
 namespace {
@@ -56,26 +45,25 @@ class LiveSceneLines : public ForwardingBackend {
 
 }  // namespace
 
-ReplayChoice WrapForReplay(std::unique_ptr<Backend> backend) {
-  if (cageweb_keys_failed()) return {nullptr, true, false};
-  std::unique_ptr<char, decltype(&std::free)> text(cageweb_keys_script(), &std::free);
-  if (!text) {
-    if (!cageweb_scene_lines()) return {std::move(backend), false, true};
+ReplayChoice WrapForReplay(std::unique_ptr<Backend> backend, const PageAddress& address) {
+  if (address.keysUnreadable) return {nullptr, true, false};
+  if (!address.keysScript) {
+    if (!address.sceneLines) return {std::move(backend), false, true};
     std::atexit(PrintExitOnProcessExit);
     return {std::make_unique<LiveSceneLines>(std::move(backend)), true, true};
   }
   std::string error;
-  auto keys = script::ParseKeysScript(text.get(), error);
+  auto keys = script::ParseKeysScript(*address.keysScript, error);
   if (!keys) {
     std::fprintf(stderr, "keys script: %s\n", error.c_str());
-    cageweb_keys_refused(error.c_str());
+    cageweb_refuse_keys(error.c_str());
     return {nullptr, true, false};
   }
   auto input = std::make_unique<ScriptedInput>(std::move(backend));
   input->AddKeys(*keys);
   // Without close-at the window closes after the last frame the script names, as in
   // `cagerunner-sim play`.
-  const int closeAt = cageweb_close_at();
+  const int closeAt = address.closeAt;
   input->CloseAfterFrame(closeAt > 0 ? closeAt : keys->LastFrame());
   input->OnReadKeyboard([](int frame) { play::PrintSceneSwitch(frame, stdout); });
   std::atexit(PrintExitOnProcessExit);

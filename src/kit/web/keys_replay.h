@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kit/backend.h"
+#include "kit/web/page_address.h"
 
 namespace kit::web {
 
@@ -13,8 +14,8 @@ struct ReplayChoice {
   bool ok;
 };
 
-// Wraps `backend` in a keys replay when the page was asked for one.
-ReplayChoice WrapForReplay(std::unique_ptr<Backend> backend);
+// Wraps `backend` in a keys replay when the page's address asks for one.
+ReplayChoice WrapForReplay(std::unique_ptr<Backend> backend, const PageAddress& address);
 // Prints the closing "exit,CODE" of a replay.
 void FinishReplay(const ReplayChoice& choice, int code);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/key_list.h"
+#include "kit/web/page_boundary.h"
 #include "kit/window_fit.h"
 
 extern "C" {

@@ -1,19 +1,12 @@
 #include "kit/web/stage_from_link.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "kit/web/page_boundary.h"
 #include "shell/shell.h"
 #include "stage_link/stage_link.h"
-
-// The page's side (stage_link_library.js).
-extern "C" {
-// The text after "stage=" in the page's fragment (at most `longest` + 1 characters, so a longer
-// one is still refused as too long), or null. Freed by the caller.
-char* cageweb_stage_code(int longest);
-// Says on the page, as text, that the link is damaged and why.
-void cageweb_say_link_damaged(const char* why);
-}
 
 namespace {
 
@@ -23,12 +16,13 @@ constexpr char kLinkedStagePath[] = "#stage";
 
 namespace kit::web {
 
-void GiveLinkedStage(WebBackend& backend) {
-  char* code = cageweb_stage_code(static_cast<int>(stage_link::kMaxCodeChars));
-  if (code == nullptr) return;
+void GiveLinkedStage(WebBackend& backend, const std::optional<std::string>& code) {
+  if (!code) return;
+  // At most one character past the longest code, so a longer one is still refused as too long
+  // without copying whatever length an address carries.
   std::string error;
-  const auto cells = stage_link::Decode(code, error);
-  std::free(code);
+  const auto cells =
+      stage_link::Decode(std::string_view(*code).substr(0, stage_link::kMaxCodeChars + 1), error);
   if (!cells) {
     cageweb_say_link_damaged(error.c_str());
     return;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kit/turn_degrees.h"
-#include "kit/web/web_page.h"
+#include "kit/web/page_boundary.h"
 
 namespace kit::web {
 namespace {

@@ -1,8 +1,8 @@
 // The browser backend: a 640 x 480 canvas fitted to the page, keys from the keyboard and touch,
 // gamepads, pictures decoded by the browser, text in the shipped web fonts, music through a
-// SoundFont synthesiser. The page side lives in
-// page/ (ES modules); calls that wait for the browser (frames, downloads) suspend the game through
-// Asyncify, so the game's own loops stay as they are.
+// SoundFont synthesiser. The page side lives in web/game/ (ES modules), every call between them
+// listed in page_boundary.h; calls that wait for the browser (frames, downloads) suspend the game
+// through Asyncify, so the game's own loops stay as they are.
 #pragma once
 
 #include <map>

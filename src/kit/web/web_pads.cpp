@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "kit/web/web_page.h"
+#include "kit/web/page_boundary.h"
 
 namespace kit::web {
 namespace {
