@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "course/course.h"
 #include "editor/memory_backend.h"
@@ -132,7 +133,9 @@ EMSCRIPTEN_KEEPALIVE const char* editor_link_encode(const char* cells) {
 // The stage of a link code: "1" then its 9000 characters, or "0" then what is wrong with it.
 EMSCRIPTEN_KEEPALIVE const char* editor_link_decode(const char* code) {
   std::string error;
-  const auto cells = stage_link::Decode(code, error);
+  // At most one character past the longest code: a longer one is still refused as too long.
+  const auto cells =
+      stage_link::Decode(std::string_view(code).substr(0, stage_link::kMaxCodeChars + 1), error);
   answer = cells ? "1" + stage_link::StageText(*cells) : "0" + error;
   return answer.c_str();
 }

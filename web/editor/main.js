@@ -1,314 +1,25 @@
-// The stage editor's entry: the stage being drawn, its two views, the tools, files, links, the
-// live verdict from the worker, Play and Share.
-import {cellAt, CourseView, kColumnPitch} from './course_view.js';
-import {linkCode, readStage, runnerStart, stageOfLink} from './codec.js';
-import {describeReading} from './reading.js';
-import {kCells, kColumns, StageModel} from './stage_model.js';
+// The stage editor's entry: the stage being drawn and its two views, wired to the live verdict
+// (verdict.js), pointer input (pointer_input.js), stage files (stage_files.js), Share and Play
+// (share_play.js) and the shortcuts (shortcuts.js).
+import {runnerStart} from './codec.js';
+import {CourseView} from './course_view.js';
+import {$, say} from './elements.js';
+import {listenToPointers, setTool} from './pointer_input.js';
+import {closePlay, copyField, openLinkFromAddress, play, share, useModel as shareModel} from './share_play.js';
+import {listenToShortcuts} from './shortcuts.js';
+import {
+  confirmDiscard, newStage, openFile, openShipped, saveStage, useModel as filesModel,
+} from './stage_files.js';
+import {kCells, StageModel} from './stage_model.js';
+import {requestVerdict, startVerdicts} from './verdict.js';
 
-const $ = (id) => document.getElementById(id);
 const model = new StageModel();
 const view = new CourseView(model, $('overview'), $('zoomed'));
-let tool = 'draw';
-
-// --- Notices and the verdict ----------------------------------------------------------------------
-
-function say(message, kind = 'info') {
-  const notice = $('notice');
-  notice.textContent = message;
-  notice.dataset.kind = kind;
-}
-
-let generation = 0;
-let shownGeneration = -1;
-let requestedAt = new Map();
-let worker = null;
 window.cageEditor = {verdicts: [], model, view};  // tests and benchmarks look in
-
-function startWorker() {
-  worker = new Worker(new URL('./verdict_worker.js', import.meta.url), {type: 'module'});
-  worker.onerror = sayWorkerFailed;
-  worker.onmessage = ({data}) => {
-    if (data.generation !== generation) return;  // an older stage's verdict
-    const latency = performance.now() - requestedAt.get(data.generation);
-    requestedAt = new Map();
-    if (data.type === 'error') {
-      $('verdict').textContent = 'No verdict: ' + data.message;
-      return;
-    }
-    shownGeneration = data.generation;
-    showVerdict(data.verdict);
-    window.cageEditor.verdicts.push({generation: data.generation, latency, solveMs: data.ms,
-                                     framesSearched: data.framesSearched, verdict: data.verdict});
-  };
-}
-
-function sayWorkerFailed() {
-  $('verdict').dataset.state = 'working';
-  $('verdict-title').textContent = 'No verdict';
-  $('verdict-detail').textContent = 'the solver could not be started in this browser';
-}
-
-function requestVerdict() {
-  ++generation;
-  requestedAt.set(generation, performance.now());
-  $('verdict').dataset.state = 'working';
-  $('verdict-detail').textContent = 'checking…';
-  worker.postMessage({type: 'solve', generation, cells: model.text()});
-}
-
-function showVerdict(verdict) {
-  const box = $('verdict');
-  box.dataset.state = verdict.cleared ? 'clear' : 'blocked';
-  $('verdict-title').textContent = verdict.cleared ? 'Can be cleared' : 'Cannot be cleared';
-  if (verdict.cleared) {
-    $('verdict-detail').textContent =
-        `${verdict.jumps} jump${verdict.jumps === 1 ? '' : 's'}` +
-        (verdict.jumps ? `; the tightest jump can start on ${verdict.tightestWindow} ` +
-                         `frame${verdict.tightestWindow === 1 ? '' : 's'}` : '');
-  } else {
-    $('verdict-detail').textContent =
-        `the best attempt ends at column ${verdict.endColumn} (run frame ` +
-        `${verdict.furthestFrame} of ${verdict.scrollingFrames})`;
-  }
-  $('show-problem').hidden = verdict.cleared;
-  box.dataset.generation = String(shownGeneration);
-  view.setVerdict(verdict);
-}
-
-// --- Drawing --------------------------------------------------------------------------------------
-
-function setTool(name) {
-  tool = name;
-  for (const button of document.querySelectorAll('[data-tool]')) {
-    button.setAttribute('aria-pressed', String(button.dataset.tool === name));
-  }
-}
-
-// The cells on the line between two cells, so a fast drag leaves no gaps.
-function* cellsBetween(a, b) {
-  const steps = Math.max(Math.abs(b.column - a.column), Math.abs(b.cell - a.cell), 1);
-  for (let i = 0; i <= steps; ++i) {
-    yield {column: Math.round(a.column + ((b.column - a.column) * i) / steps),
-           cell: Math.round(a.cell + ((b.cell - a.cell) * i) / steps)};
-  }
-}
-
-const zoomed = $('zoomed');
-const pointers = new Map();  // pointerId -> {x, y}
-let stroke = null;  // {value, last} while drawing; {pan} while panning
-let pinch = null;
-
-function localPoint(event) {
-  const box = zoomed.getBoundingClientRect();
-  return {x: event.clientX - box.left, y: event.clientY - box.top};
-}
-
-function cellUnder(point) {
-  const course = view.coursePoint(point.x, point.y);
-  return cellAt(course.x, course.y);
-}
-
-zoomed.addEventListener('pointerdown', (event) => {
-  zoomed.setPointerCapture(event.pointerId);
-  pointers.set(event.pointerId, localPoint(event));
-  if (pointers.size === 2) {
-    // A second finger: the stroke becomes a pan and pinch.
-    if (stroke && stroke.value !== undefined) finishStroke(false);
-    const [a, b] = [...pointers.values()];
-    pinch = {distance: Math.hypot(a.x - b.x, a.y - b.y), centre: {x: (a.x + b.x) / 2, y: (a.y + b.y) / 2}};
-    stroke = null;
-    return;
-  }
-  if (event.button === 1 || event.button === 2 || event.shiftKey) {
-    stroke = {pan: localPoint(event)};
-    return;
-  }
-  const cell = cellUnder(localPoint(event));
-  if (!cell) return;
-  const value = model.isBlock(cell.column, cell.cell) ? 0 : 1;
-  if (tool === 'rectangle') {
-    stroke = {value, from: cell};
-    view.rectangle = {from: cell, to: cell, value};
-    view.draw();
-    return;
-  }
-  model.beginStroke();
-  stroke = {value, last: cell};
-  model.setCell(cell.column, cell.cell, value);
-});
-
-zoomed.addEventListener('pointermove', (event) => {
-  const point = localPoint(event);
-  if (pointers.has(event.pointerId)) pointers.set(event.pointerId, point);
-  if (pinch && pointers.size === 2) {
-    const [a, b] = [...pointers.values()];
-    const distance = Math.hypot(a.x - b.x, a.y - b.y);
-    const centre = {x: (a.x + b.x) / 2, y: (a.y + b.y) / 2};
-    view.scrollBy((pinch.centre.x - centre.x) / view.scale, (pinch.centre.y - centre.y) / view.scale);
-    if (pinch.distance > 0 && distance > 0) view.zoomAt(distance / pinch.distance, centre.x, centre.y);
-    pinch = {distance, centre};
-    return;
-  }
-  const cell = cellUnder(point);
-  view.hover = cell;
-  $('where').textContent = cell ? `column ${cell.column}, cell ${cell.cell}` : '';
-  if (!stroke) {
-    view.draw();
-    return;
-  }
-  if (stroke.pan) {
-    view.scrollBy((stroke.pan.x - point.x) / view.scale, (stroke.pan.y - point.y) / view.scale);
-    stroke.pan = point;
-  } else if (cell && stroke.from) {
-    view.rectangle.to = cell;
-    view.draw();
-  } else if (cell && stroke.last) {
-    for (const c of cellsBetween(stroke.last, cell)) model.setCell(c.column, c.cell, stroke.value);
-    stroke.last = cell;
-  }
-});
-
-function finishStroke(apply = true) {
-  if (stroke && stroke.from && apply && view.rectangle) {
-    const {from, to, value} = view.rectangle;
-    model.beginStroke();
-    for (let column = Math.min(from.column, to.column); column <= Math.max(from.column, to.column); ++column) {
-      for (let cell = Math.min(from.cell, to.cell); cell <= Math.max(from.cell, to.cell); ++cell) {
-        model.setCell(column, cell, value);
-      }
-    }
-  }
-  view.rectangle = null;
-  model.endStroke();
-  stroke = null;
-  view.draw();
-}
-
-for (const type of ['pointerup', 'pointercancel']) {
-  zoomed.addEventListener(type, (event) => {
-    pointers.delete(event.pointerId);
-    if (pinch) {
-      if (pointers.size < 2) pinch = null;
-      return;
-    }
-    finishStroke(type === 'pointerup');
-  });
-}
-zoomed.addEventListener('pointerleave', () => {
-  view.hover = null;
-  view.draw();
-});
-zoomed.addEventListener('contextmenu', (event) => event.preventDefault());
-
-zoomed.addEventListener('wheel', (event) => {
-  event.preventDefault();
-  const point = localPoint(event);
-  if (event.ctrlKey || event.metaKey) {
-    view.zoomAt(Math.exp(-event.deltaY * 0.002), point.x, point.y);
-  } else {
-    const delta = Math.abs(event.deltaX) > Math.abs(event.deltaY) ? event.deltaX : event.deltaY;
-    view.scrollBy(delta / view.scale, 0);
-  }
-}, {passive: false});
-
-// The overview: click or drag to bring that part into the zoomed view.
-const overview = $('overview');
-function showOverviewPoint(event) {
-  const box = overview.getBoundingClientRect();
-  const column = ((event.clientX - box.left) / box.width) * kColumns;
-  view.showColumn(Math.floor(column));
-}
-overview.addEventListener('pointerdown', (event) => {
-  overview.setPointerCapture(event.pointerId);
-  showOverviewPoint(event);
-});
-overview.addEventListener('pointermove', (event) => {
-  if (overview.hasPointerCapture(event.pointerId)) showOverviewPoint(event);
-});
-overview.addEventListener('wheel', (event) => {
-  event.preventDefault();
-  view.scrollBy((event.deltaY + event.deltaX) / view.scale, 0);
-}, {passive: false});
-
-// --- Stages: new, shipped, files, links ------------------------------------------------------------
-
-function confirmDiscard() {
-  return !model.unsaved || confirm('The stage has unsaved changes. Replace it anyway? (Undo brings it back.)');
-}
-
-async function loadBytes(bytes, name, totalSize) {
-  const text = await readStage(bytes);
-  if (text.length !== kCells) {
-    say(`${name} could not be read.`, 'error');
-    return false;
-  }
-  model.replace(text, {saved: true});
-  say(describeReading(name, bytes, totalSize, text), 'info');
-  return true;
-}
-
-async function openShipped(stage) {
-  if (!confirmDiscard()) return;
-  const path = 'data/' + ['ステージ', `Stage${stage}.txt`].map(encodeURIComponent).join('/');
-  try {
-    const response = await fetch(path);
-    if (!response.ok) throw new Error('HTTP ' + response.status);
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    await loadBytes(bytes, `Stage ${stage}`, bytes.length);
-  } catch (error) {
-    say(`Stage ${stage} could not be loaded: ${error.message}`, 'error');
-  }
-}
-
-async function openFile(file) {
-  // Only what a stage start reads is read: the first 9000 bytes.
-  const bytes = new Uint8Array(await file.slice(0, kCells).arrayBuffer());
-  await loadBytes(bytes, file.name, file.size);
-}
-
-function newStage() {
-  if (!confirmDiscard()) return;
-  model.replace('0'.repeat(kCells), {saved: true});
-  say('A new empty stage.');
-}
-
-function saveStage() {
-  const blob = new Blob([model.text()], {type: 'text/plain'});
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = 'stage.txt';
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  model.unsaved = false;
-  say('Saved as stage.txt (9000 characters 0 and 1, as the game reads them).');
-}
-
-async function links() {
-  const code = await linkCode(model.text());
-  const base = new URL('.', location.href);
-  return {code, editor: new URL('editor.html#stage=' + code, base).href,
-          game: new URL('index.html#stage=' + code, base).href};
-}
-
-async function share() {
-  const {editor, game} = await links();
-  $('editor-link').value = editor;
-  $('game-link').value = game;
-  $('share').showModal();
-}
-
-async function copyField(id) {
-  const field = $(id);
-  field.select();
-  try {
-    await navigator.clipboard.writeText(field.value);
-  } catch {
-    document.execCommand('copy');
-  }
-  say('Link copied.');
-}
+filesModel(model);
+shareModel(model);
+listenToPointers(model, view);
+listenToShortcuts(model, view);
 
 // Esc inside the game (which has the keyboard while it plays) comes back too.
 $('play-frame').addEventListener('load', () => {
@@ -317,35 +28,6 @@ $('play-frame').addEventListener('load', () => {
     if (event.key === 'Escape') closePlay();
   });
 });
-
-async function play() {
-  const {game} = await links();
-  const frame = $('play-frame');
-  frame.src = game;
-  $('play').hidden = false;
-  frame.focus();
-}
-
-function closePlay() {
-  const frame = $('play-frame');
-  frame.src = 'about:blank';
-  $('play').hidden = true;
-  zoomed.focus();
-}
-
-async function openLinkFromAddress() {
-  const match = /^#(?:.*&)?stage=([^&]*)/.exec(location.hash);
-  if (!match) return false;
-  const result = await stageOfLink(match[1].slice(0, 4097));
-  if (result.error) {
-    say(`This stage link is damaged (${result.error}). Start from one of the four stages ` +
-        'below, or draw a new one.', 'error');
-    return false;
-  }
-  model.replace(result.text, {saved: true});
-  say('The stage from the link.');
-  return true;
-}
 
 // --- Buttons and keys -----------------------------------------------------------------------------
 
@@ -375,45 +57,6 @@ $('show-problem').onclick = () => view.verdict && view.showColumn(view.verdict.e
 $('zoom-in').onclick = () => view.zoomAt(1.25, view.zoomed.clientWidth / 2, view.zoomed.clientHeight / 2);
 $('zoom-out').onclick = () => view.zoomAt(0.8, view.zoomed.clientWidth / 2, view.zoomed.clientHeight / 2);
 
-document.addEventListener('keydown', (event) => {
-  if (!$('play').hidden) {
-    if (event.key === 'Escape') closePlay();
-    return;
-  }
-  if ($('share').open || event.target.tagName === 'INPUT') return;
-  const ctrl = event.ctrlKey || event.metaKey;
-  const key = event.key.toLowerCase();
-  const page = view.viewWidth() * 0.8;
-  const actions = {
-    'ctrl+z': () => model.undo(),
-    'ctrl+shift+z': () => model.redo(),
-    'ctrl+y': () => model.redo(),
-    'ctrl+s': saveStage,
-    'ctrl+o': () => $('file').click(),
-    'd': () => setTool('draw'),
-    'r': () => setTool('rectangle'),
-    'p': play,
-    'arrowleft': () => view.scrollBy(-kColumnPitch),
-    'arrowright': () => view.scrollBy(kColumnPitch),
-    'shift+arrowleft': () => view.scrollBy(-page),
-    'shift+arrowright': () => view.scrollBy(page),
-    'pageup': () => view.scrollBy(-page),
-    'pagedown': () => view.scrollBy(page),
-    'home': () => view.showColumn(0),
-    'end': () => view.showColumn(kColumns - 1),
-    '+': () => view.zoomAt(1.25, zoomed.clientWidth / 2, zoomed.clientHeight / 2),
-    '=': () => view.zoomAt(1.25, zoomed.clientWidth / 2, zoomed.clientHeight / 2),
-    '-': () => view.zoomAt(0.8, zoomed.clientWidth / 2, zoomed.clientHeight / 2),
-  };
-  // Shift on its own only types another sign ("+"); with Ctrl or a named key it is part of the key.
-  const shifted = event.shiftKey && (ctrl || key.length > 1);
-  const name = (ctrl ? 'ctrl+' : '') + (shifted ? 'shift+' : '') + key;
-  const action = actions[name];
-  if (!action) return;
-  event.preventDefault();
-  action();
-});
-
 addEventListener('beforeunload', (event) => {
   if (!model.unsaved) return;
   event.preventDefault();
@@ -435,9 +78,18 @@ addEventListener('hashchange', () => {
   if (confirmDiscard()) openLinkFromAddress();
 });
 
-startWorker();
+startVerdicts(model, view);
 view.fit();
-view.runnerStart = await runnerStart();
+try {
+  view.runnerStart = await runnerStart();
+} catch (error) {
+  // The editor's WebAssembly did not load: say so instead of leaving the page checking.
+  say('The stage editor could not start: ' + (error?.message ?? error) +
+      '. Reload the page to try again.', 'error');
+  $('verdict-title').textContent = 'No verdict';
+  $('verdict-detail').textContent = 'the game\'s code could not be loaded';
+  throw error;
+}
 view.loadPictures();
 if (!(await openLinkFromAddress())) {
   model.replace('0'.repeat(kCells), {saved: true});

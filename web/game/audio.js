@@ -7,6 +7,8 @@
 // Browsers start sound only from a user gesture, and not every key counts as one (Escape, or a
 // modifier alone): every gesture tries again until the sound runs. The music pauses with the game
 // and goes on from where it was.
+import {fetchOk} from '../common/fetch.js';
+
 import {warn} from './log.js';
 
 const kPlayWait = 0;  // returns when the tune has ended
@@ -35,11 +37,8 @@ function sayNoSound(reason) {
 
 function readTunes() {
   if (!music.tunes) {
-    music.tunes = fetch('music/music.json')
-        .then((response) => {
-          if (!response.ok) throw new Error('music/music.json HTTP ' + response.status);
-          return response.json();
-        })
+    music.tunes = fetchOk('music/music.json')
+        .then((response) => response.json())
         .catch((error) => {
           warn('no music: ' + error.message);
           return {};
@@ -63,9 +62,7 @@ function decodedTune(path) {
       const tune = (await readTunes())[path];
       if (!tune) throw new Error('no rendering of it in music/music.json');
       const url = 'music/' + encodeURIComponent(tune.file);
-      const response = await fetch(url);
-      if (!response.ok) throw new Error(url + ' HTTP ' + response.status);
-      const once = await decode(await response.arrayBuffer());
+      const once = await decode(await (await fetchOk(url)).arrayBuffer());
       return {once, passSeconds: Math.min(tune.passSeconds, once.duration), loop: null};
     })().catch((error) => {
       warn('cannot play music ' + path + ': ' + error.message);

@@ -1,9 +1,9 @@
 // The game's data files, fetched from the site's data/ folder.
+import {dataUrl} from '../common/fetch.js';
+
 import {warn} from './log.js';
 
-export function dataUrl(path) {
-  return 'data/' + path.split('/').map(encodeURIComponent).join('/');
-}
+export {dataUrl};
 
 // The file's bytes, or null when it cannot be read or holds more than `largest` bytes;
 // `onFailure(path)` hears of every file that could not be read.

@@ -1,11 +1,14 @@
 // The page's whole address, read here only: a stage link in the fragment (#stage=CODE) and the
 // test hooks the query may carry. `unpaced` and `shots` serve a keys script only: without one
 // they do nothing. What the game needs of it is handed in once, as main's arguments.
+import {fetchOk} from '../common/fetch.js';
+import {stageCodeOf} from '../common/stage_fragment.js';
+
 const params = new URLSearchParams(location.search);
 
 // The text after "stage=" in the fragment, or null. The game decodes it and says when it is
 // damaged.
-export const stageCode = /^#(?:.*&)?stage=([^&]*)/.exec(location.hash)?.[1] ?? null;
+export const stageCode = stageCodeOf(location.hash);
 
 // A keys script played instead of the page's input, and the frame after which the window closes.
 export const keysScript = params.get('keys');
@@ -30,9 +33,7 @@ export async function gameArguments() {
   if (keysScript === null) return args;
   if (Number.isInteger(closeAt) && closeAt > 0) args.push('--close-at=' + closeAt);
   try {
-    const response = await fetch(keysScript);
-    if (!response.ok) throw new Error('HTTP ' + response.status);
-    args.push('--keys=' + await response.text());
+    args.push('--keys=' + await (await fetchOk(keysScript)).text());
   } catch (error) {
     args.push('--keys-unreadable');
     console.error('cannot read the keys script ' + keysScript + ': ' + error.message);

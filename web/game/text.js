@@ -1,6 +1,8 @@
 // Text: the web fonts the site carries, chosen by the game's face names through the kit's
 // fonts.conf and sized by line height as FreeType sizes them on the desktop; rendered strings
 // are kept.
+import {fetchOk} from '../common/fetch.js';
+
 import {handles, newHandle} from './handles.js';
 import {warn} from './log.js';
 import {screen} from './screen.js';
@@ -21,12 +23,13 @@ const lettering = {
 };
 
 async function loadFonts() {
-  const response = await fetch('fonts/fonts.json');
-  if (!response.ok) {
-    warn('no fonts: fonts/fonts.json HTTP ' + response.status);
+  let list;
+  try {
+    list = await (await fetchOk('fonts/fonts.json')).json();
+  } catch (error) {
+    warn('no fonts: ' + error.message);
     return;
   }
-  const list = await response.json();
   await Promise.all(list.map(async (font) => {
     try {
       const face = new FontFace(font.family, 'url(fonts/' + encodeURIComponent(font.file) + ')');
@@ -43,12 +46,14 @@ async function loadFonts() {
 // first of its preferred families that this page carries; any other name to the first
 // fallback family carried.
 async function loadFaceTable() {
-  const response = await fetch('data/fonts.conf');
-  if (!response.ok) {
-    warn('no face table: data/fonts.conf HTTP ' + response.status);
+  let table;
+  try {
+    table = await (await fetchOk('data/fonts.conf')).text();
+  } catch (error) {
+    warn('no face table: ' + error.message);
     return;
   }
-  const xml = new DOMParser().parseFromString(await response.text(), 'application/xml');
+  const xml = new DOMParser().parseFromString(table, 'application/xml');
   const carried = (nodes) => Array.from(nodes).map((n) => n.textContent.trim())
                                  .find((family) => lettering.shipped.has(family));
   for (const alias of xml.querySelectorAll('alias')) {

@@ -1,0 +1,167 @@
+// Pointer input on the two views: draw or fill cells on the zoomed course (mouse, pen or a
+// finger), pan with Shift or the right button, pinch and wheel to zoom or scroll, and the
+// overview to bring a part into view.
+import {cellAt} from './course_view.js';
+import {$} from './elements.js';
+import {kColumns} from './stage_model.js';
+
+let model = null;
+let view = null;
+let tool = 'draw';
+
+export function setTool(name) {
+  tool = name;
+  for (const button of document.querySelectorAll('[data-tool]')) {
+    button.setAttribute('aria-pressed', String(button.dataset.tool === name));
+  }
+}
+
+// The cells on the line between two cells, so a fast drag leaves no gaps.
+function* cellsBetween(a, b) {
+  const steps = Math.max(Math.abs(b.column - a.column), Math.abs(b.cell - a.cell), 1);
+  for (let i = 0; i <= steps; ++i) {
+    yield {column: Math.round(a.column + ((b.column - a.column) * i) / steps),
+           cell: Math.round(a.cell + ((b.cell - a.cell) * i) / steps)};
+  }
+}
+
+const zoomed = $('zoomed');
+const pointers = new Map();  // pointerId -> {x, y}
+let stroke = null;  // {value, last} while drawing; {pan} while panning
+let pinch = null;
+
+function localPoint(event) {
+  const box = zoomed.getBoundingClientRect();
+  return {x: event.clientX - box.left, y: event.clientY - box.top};
+}
+
+function cellUnder(point) {
+  const course = view.coursePoint(point.x, point.y);
+  return cellAt(course.x, course.y);
+}
+
+export function listenToPointers(stageModel, courseView) {
+  model = stageModel;
+  view = courseView;
+  zoomed.addEventListener('pointerdown', (event) => {
+    zoomed.setPointerCapture(event.pointerId);
+    pointers.set(event.pointerId, localPoint(event));
+    if (pointers.size === 2) {
+      // A second finger: the stroke becomes a pan and pinch.
+      if (stroke && stroke.value !== undefined) finishStroke(false);
+      const [a, b] = [...pointers.values()];
+      pinch = {distance: Math.hypot(a.x - b.x, a.y - b.y), centre: {x: (a.x + b.x) / 2, y: (a.y + b.y) / 2}};
+      stroke = null;
+      return;
+    }
+    if (event.button === 1 || event.button === 2 || event.shiftKey) {
+      stroke = {pan: localPoint(event)};
+      return;
+    }
+    const cell = cellUnder(localPoint(event));
+    if (!cell) return;
+    const value = model.isBlock(cell.column, cell.cell) ? 0 : 1;
+    if (tool === 'rectangle') {
+      stroke = {value, from: cell};
+      view.rectangle = {from: cell, to: cell, value};
+      view.draw();
+      return;
+    }
+    model.beginStroke();
+    stroke = {value, last: cell};
+    model.setCell(cell.column, cell.cell, value);
+  });
+
+  zoomed.addEventListener('pointermove', (event) => {
+    const point = localPoint(event);
+    if (pointers.has(event.pointerId)) pointers.set(event.pointerId, point);
+    if (pinch && pointers.size === 2) {
+      const [a, b] = [...pointers.values()];
+      const distance = Math.hypot(a.x - b.x, a.y - b.y);
+      const centre = {x: (a.x + b.x) / 2, y: (a.y + b.y) / 2};
+      view.scrollBy((pinch.centre.x - centre.x) / view.scale, (pinch.centre.y - centre.y) / view.scale);
+      if (pinch.distance > 0 && distance > 0) view.zoomAt(distance / pinch.distance, centre.x, centre.y);
+      pinch = {distance, centre};
+      return;
+    }
+    const cell = cellUnder(point);
+    view.hover = cell;
+    $('where').textContent = cell ? `column ${cell.column}, cell ${cell.cell}` : '';
+    if (!stroke) {
+      view.draw();
+      return;
+    }
+    if (stroke.pan) {
+      view.scrollBy((stroke.pan.x - point.x) / view.scale, (stroke.pan.y - point.y) / view.scale);
+      stroke.pan = point;
+    } else if (cell && stroke.from) {
+      view.rectangle.to = cell;
+      view.draw();
+    } else if (cell && stroke.last) {
+      for (const c of cellsBetween(stroke.last, cell)) model.setCell(c.column, c.cell, stroke.value);
+      stroke.last = cell;
+    }
+  });
+
+  function finishStroke(apply = true) {
+    if (stroke && stroke.from && apply && view.rectangle) {
+      const {from, to, value} = view.rectangle;
+      model.beginStroke();
+      for (let column = Math.min(from.column, to.column); column <= Math.max(from.column, to.column); ++column) {
+        for (let cell = Math.min(from.cell, to.cell); cell <= Math.max(from.cell, to.cell); ++cell) {
+          model.setCell(column, cell, value);
+        }
+      }
+    }
+    view.rectangle = null;
+    model.endStroke();
+    stroke = null;
+    view.draw();
+  }
+
+  for (const type of ['pointerup', 'pointercancel']) {
+    zoomed.addEventListener(type, (event) => {
+      pointers.delete(event.pointerId);
+      if (pinch) {
+        if (pointers.size < 2) pinch = null;
+        return;
+      }
+      finishStroke(type === 'pointerup');
+    });
+  }
+  zoomed.addEventListener('pointerleave', () => {
+    view.hover = null;
+    view.draw();
+  });
+  zoomed.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  zoomed.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    const point = localPoint(event);
+    if (event.ctrlKey || event.metaKey) {
+      view.zoomAt(Math.exp(-event.deltaY * 0.002), point.x, point.y);
+    } else {
+      const delta = Math.abs(event.deltaX) > Math.abs(event.deltaY) ? event.deltaX : event.deltaY;
+      view.scrollBy(delta / view.scale, 0);
+    }
+  }, {passive: false});
+
+  // The overview: click or drag to bring that part into the zoomed view.
+  const overview = $('overview');
+  function showOverviewPoint(event) {
+    const box = overview.getBoundingClientRect();
+    const column = ((event.clientX - box.left) / box.width) * kColumns;
+    view.showColumn(Math.floor(column));
+  }
+  overview.addEventListener('pointerdown', (event) => {
+    overview.setPointerCapture(event.pointerId);
+    showOverviewPoint(event);
+  });
+  overview.addEventListener('pointermove', (event) => {
+    if (overview.hasPointerCapture(event.pointerId)) showOverviewPoint(event);
+  });
+  overview.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    view.scrollBy((event.deltaY + event.deltaX) / view.scale, 0);
+  }, {passive: false});
+}
