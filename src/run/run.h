@@ -15,6 +15,16 @@ struct Runner {
   int footY;    // y + height - 10, set by CollideRunner
 };
 
+// How the runner is drawn: its cage and the hamster centred on the box's top left corner, each
+// scaled, the hamster this many pixels lower.
+constexpr double kCageScale = 0.03;
+constexpr double kRunnerScale = 0.015;
+constexpr int kRunnerDrop = 10;
+
+// The pictures a run loads, in this order: background, cage, covered block, surface block (a
+// block with no block above it), the runner's two frames.
+extern const char* const kRunPictureFiles[6];
+
 extern Runner runner;
 extern int backX1;
 extern int backX2;

@@ -17,6 +17,10 @@ int runnerImage2 = -1;
 RunPhase runPhase = RunPhaseNone;
 int runnerLanding = 0;
 
+const char* const kRunPictureFiles[6] = {"画像/back.jpg",  "画像/cage.png",
+                                         "画像/block.jpg", "画像/blockAnother.png",
+                                         "画像/hamu1.png", "画像/hamu2.png"};
+
 namespace {
 
 constexpr int kBackgroundStep = 5;
@@ -28,13 +32,11 @@ constexpr int kLostLeftX = -10;
 
 int* const kRunImages[] = {&backImage,         &cageImage,    &blockImage,
                            &blockAnotherImage, &runnerImage1, &runnerImage2};
-const char* const kRunImageFiles[] = {"画像/back.jpg",         "画像/cage.png",  "画像/block.jpg",
-                                      "画像/blockAnother.png", "画像/hamu1.png", "画像/hamu2.png"};
 
 // The previous run's pictures are released first, so retries never pile up handles.
 void LoadRunImages() {
   for (int* image : kRunImages) ReleaseHandle(*image);
-  for (int i = 0; i < 6; ++i) *kRunImages[i] = LoadImage(kRunImageFiles[i], 0);
+  for (int i = 0; i < 6; ++i) *kRunImages[i] = LoadImage(kRunPictureFiles[i], 0);
 }
 
 void ScrollBackground() {

@@ -4,8 +4,6 @@
 int runnerAnimFrame = 0;
 
 namespace {
-constexpr double kCageScale = 0.03;
-constexpr double kRunnerScale = 0.015;
 constexpr double kCageTurned = 141.37166943;  // 22.5 turns: the cage shows upside down
 constexpr double kClosingSlowdown = 0.03;
 constexpr int kAnimCycle = 20;
@@ -17,7 +15,7 @@ void DrawRunner(int flag) {
 
   bool firstHalf = runnerAnimFrame < kAnimCycle / 2;
   DrawImageRotated(runner.x, runner.y, kCageScale, firstHalf ? 0.0 : kCageTurned, cageImage, 1, 0);
-  DrawImageRotated(runner.x, runner.y + 10, kRunnerScale, 0.0,
+  DrawImageRotated(runner.x, runner.y + kRunnerDrop, kRunnerScale, 0.0,
                    firstHalf ? runnerImage1 : runnerImage2, 1, 0);
   runnerAnimFrame = (runnerAnimFrame + 1) % kAnimCycle;
 

@@ -13,6 +13,15 @@ int selectTitleImage = -1;
 int selectBackImage = -1;
 int gameOverImage = -1;
 
+const char* const kStageFiles[4] = {
+    "ステージ/Stage1.txt",
+    "ステージ/Stage2.txt",
+    "ステージ/Stage3.txt",
+    "ステージ/Stage4.txt",
+};
+const char kTitlePictureFile[] = "画像/title.jpg";
+const char kTitleBackPictureFile[] = "画像/back.jpg";
+
 const char* StageMusicFile(int stage) {
   return stage % 2 == 1 ? "音楽/てってこハムスター.mid" : "音楽/runMusic.mid";
 }

@@ -38,6 +38,11 @@ extern int selectTitleImage;
 extern int selectBackImage;
 extern int gameOverImage;
 
+// The files of stages 1 to 4, and the pictures of the title and the stage select.
+extern const char* const kStageFiles[4];
+extern const char kTitlePictureFile[];
+extern const char kTitleBackPictureFile[];
+
 // The music of stage 1 to 4: stages 1 and 3 share one tune, stages 2 and 4 the other.
 const char* StageMusicFile(int stage);
 // The scene's name as the code spells it ("SceneStageSelect"), for tools and diagnostics.

@@ -7,13 +7,6 @@
 
 namespace {
 
-const char* const kStageFiles[4] = {
-    "ステージ/Stage1.txt",
-    "ステージ/Stage2.txt",
-    "ステージ/Stage3.txt",
-    "ステージ/Stage4.txt",
-};
-
 bool IsStageScene(SceneId scene) { return scene >= SceneStage1 && scene <= SceneStage4; }
 
 // Reads the stage's course and starts its music; the run itself follows in this frame's draw step.
@@ -33,12 +26,12 @@ void StartStage() {
 void LoadSceneImages() {
   switch (currentScene) {
     case SceneTitle:
-      titleImage = LoadImage("画像/title.jpg", 0);
-      titleBackImage = LoadImage("画像/back.jpg", 0);
+      titleImage = LoadImage(kTitlePictureFile, 0);
+      titleBackImage = LoadImage(kTitleBackPictureFile, 0);
       break;
     case SceneStageSelect:
-      selectTitleImage = LoadImage("画像/title.jpg", 0);
-      selectBackImage = LoadImage("画像/back.jpg", 0);
+      selectTitleImage = LoadImage(kTitlePictureFile, 0);
+      selectBackImage = LoadImage(kTitleBackPictureFile, 0);
       break;
     case SceneGameOver:
       gameOverImage = LoadImage("images/test_gameover.JPG", 0);

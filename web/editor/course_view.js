@@ -1,17 +1,21 @@
 // The course drawn two ways: the whole of it at a glance (the overview) and a part of it as the
 // game draws it (the zoomed view): the block pictures, the runner at its start, column numbers,
 // and over the cells the route the solver found, its jumps, or the column where it failed.
+import {dataUrl} from '../common/fetch.js';
+
+import {gameFacts} from './game_facts.js';
 import {kCellsPerColumn, kColumns} from './stage_model.js';
 
-// The course's own measures, in the game's pixels.
-export const kColumnPitch = 50;
-export const kCellPitch = 15;
-export const kCourseHeight = 480;
-const kBottomCellY = kCourseHeight - kCellPitch;
+// The course's own measures, in the game's pixels, as the game gives them (game_facts.js is
+// written by the build from the game's code).
+export const kColumnPitch = gameFacts.columnPitch;
+export const kCellPitch = gameFacts.cellPitch;
+const kBottomCellY = gameFacts.bottomCellY;
+export const kCourseHeight = kBottomCellY + kCellPitch;  // cell 0's row ends at the bottom
 // How the game draws the runner: its cage and the hamster centred on the box's corner, scaled.
-const kCageScale = 0.03;
-const kHamsterScale = 0.015;
-const kHamsterDrop = 10;
+const kCageScale = gameFacts.cageScale;
+const kHamsterScale = gameFacts.runnerScale;
+const kHamsterDrop = gameFacts.runnerDrop;
 
 const kOverviewCell = 3;
 
@@ -33,7 +37,7 @@ function loadPicture(name) {
     image.onload = () => resolve(image);
     image.onerror = () => resolve(null);
   });
-  image.src = 'data/' + ['画像', name].map(encodeURIComponent).join('/');
+  image.src = dataUrl(name);
   return loaded;
 }
 
@@ -56,8 +60,9 @@ export class CourseView {
   }
 
   async loadPictures() {
-    const names = {covered: 'block.jpg', surface: 'blockAnother.png', cage: 'cage.png',
-                   hamster: 'hamu1.png', back: 'back.jpg'};
+    const {pictures} = gameFacts;
+    const names = {covered: pictures.coveredBlock, surface: pictures.surfaceBlock,
+                   cage: pictures.cage, hamster: pictures.runner[0], back: pictures.back};
     for (const [key, name] of Object.entries(names)) this.pictures[key] = await loadPicture(name);
     this.draw();
   }

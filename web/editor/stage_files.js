@@ -4,6 +4,7 @@ import {dataUrl, fetchBytes} from '../common/fetch.js';
 
 import {readStage} from './codec.js';
 import {say} from './elements.js';
+import {gameFacts} from './game_facts.js';
 import {describeReading} from './reading.js';
 import {kCells} from './stage_model.js';
 
@@ -31,7 +32,7 @@ async function loadBytes(bytes, name, totalSize) {
 export async function openShipped(stage) {
   if (!confirmDiscard()) return;
   try {
-    const bytes = await fetchBytes(dataUrl(`ステージ/Stage${stage}.txt`));
+    const bytes = await fetchBytes(dataUrl(gameFacts.stageFiles[stage - 1]));
     await loadBytes(bytes, `Stage ${stage}`, bytes.length);
   } catch (error) {
     say(`Stage ${stage} could not be loaded: ${error.message}`, 'error');

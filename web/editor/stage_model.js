@@ -1,7 +1,9 @@
 // The stage being drawn: 9000 cells (column after column, each from the bottom up, as the stage
 // file holds them), and every change as an undoable step.
-export const kColumns = 300;
-export const kCellsPerColumn = 30;
+import {gameFacts} from './game_facts.js';
+
+export const kColumns = gameFacts.columns;
+export const kCellsPerColumn = gameFacts.cellsPerColumn;
 export const kCells = kColumns * kCellsPerColumn;
 const kMostSteps = 500;
 

@@ -1,0 +1,53 @@
+// Prints the game's facts the site's build and the editor's page use, as JSON, from the game's own
+// code: the course's geometry, how the runner and the blocks are drawn, the runner's start, the
+// stage link limit, the stage files and the title's pictures. Built with Emscripten and run by
+// node at build time (web/tools/write_game_facts), so no page or build script restates them.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "course/course.h"
+#include "editor/memory_backend.h"
+#include "run/run.h"
+#include "scene/scene_state.h"
+#include "stage_link/stage_link.h"
+
+namespace {
+
+std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  kit::SetBackend(std::make_unique<editor::MemoryStageBackend>());
+  ResetRun();
+  std::string stages;
+  for (const char* file : kStageFiles) stages += (stages.empty() ? "" : ", ") + Quoted(file);
+  std::printf(
+      "{\n"
+      "  \"columns\": %d,\n  \"cellsPerColumn\": %d,\n"
+      "  \"columnPitch\": %d,\n  \"cellPitch\": %d,\n  \"bottomCellY\": %d,\n"
+      "  \"cageScale\": %s,\n  \"runnerScale\": %s,\n  \"runnerDrop\": %d,\n"
+      "  \"pictures\": {\"back\": %s, \"cage\": %s, \"coveredBlock\": %s, \"surfaceBlock\": %s,"
+      " \"runner\": [%s, %s]},\n"
+      "  \"runnerStart\": {\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d},\n"
+      "  \"linkMaxChars\": %zu,\n"
+      "  \"stageFiles\": [%s],\n"
+      "  \"titlePictures\": [%s, %s]\n"
+      "}\n",
+      kCourseColumns, kCellsPerColumn, kColumnPitch, kCellPitch, kBottomCellY,
+      Number(kCageScale).c_str(), Number(kRunnerScale).c_str(), kRunnerDrop,
+      Quoted(kRunPictureFiles[0]).c_str(), Quoted(kRunPictureFiles[1]).c_str(),
+      Quoted(kRunPictureFiles[2]).c_str(), Quoted(kRunPictureFiles[3]).c_str(),
+      Quoted(kRunPictureFiles[4]).c_str(), Quoted(kRunPictureFiles[5]).c_str(), runner.x, runner.y,
+      runner.width, runner.height, stage_link::kMaxCodeChars, stages.c_str(),
+      Quoted(kTitlePictureFile).c_str(), Quoted(kTitleBackPictureFile).c_str());
+  kit::SetBackend(nullptr);
+  return 0;
+}
