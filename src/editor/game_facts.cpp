@@ -1,7 +1,8 @@
 // Prints the game's facts the site's build and the editor's page use, as JSON, from the game's own
-// code: the course's geometry, how the runner and the blocks are drawn, the runner's start, the
-// stage link limit, the stage files and the title's pictures. Built with Emscripten and run by
-// node at build time (web/tools/write_game_facts), so no page or build script restates them.
+// code: the course's geometry (with the shift of the columns that enter at the right), how the
+// runner and the blocks are drawn, the runner's start, the stage link limit, the stage files and
+// the title's pictures. Built with Emscripten and run by node at build time
+// (web/tools/write_game_facts), so no page or build script restates them.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,10 +23,29 @@ std::string Number(double value) {
   return text;
 }
 
+// How far left of the pitch the game draws the columns that enter at the right: scrolls an empty
+// course until the first of them has entered and compares its x with where it would stand had
+// it moved with the columns before it.
+int EnteringColumnsShift() {
+  LayoutCourse();
+  firstColumn = 0;
+  int calls = 0;
+  while (firstColumn == 0) {
+    ScrollCourse(0);
+    ++calls;
+  }
+  const int withTheRest = kColumnPitch * kScrolledColumns - kScrollStep * calls;
+  const int shift = withTheRest - coursePos[kScrolledColumns][0].x;
+  LayoutCourse();
+  firstColumn = 0;
+  return shift;
+}
+
 }  // namespace
 
 int main() {
   kit::SetBackend(std::make_unique<editor::MemoryStageBackend>());
+  const int enteringShift = EnteringColumnsShift();
   ResetRun();
   std::string stages;
   for (const char* file : kStageFiles) stages += (stages.empty() ? "" : ", ") + Quoted(file);
@@ -33,6 +53,7 @@ int main() {
       "{\n"
       "  \"columns\": %d,\n  \"cellsPerColumn\": %d,\n"
       "  \"columnPitch\": %d,\n  \"cellPitch\": %d,\n  \"bottomCellY\": %d,\n"
+      "  \"enteringColumn\": %d,\n  \"enteringShift\": %d,\n"
       "  \"cageScale\": %s,\n  \"runnerScale\": %s,\n  \"runnerDrop\": %d,\n"
       "  \"pictures\": {\"back\": %s, \"cage\": %s, \"coveredBlock\": %s, \"surfaceBlock\": %s,"
       " \"runner\": [%s, %s]},\n"
@@ -41,8 +62,8 @@ int main() {
       "  \"stageFiles\": [%s],\n"
       "  \"titlePictures\": [%s, %s]\n"
       "}\n",
-      kCourseColumns, kCellsPerColumn, kColumnPitch, kCellPitch, kBottomCellY,
-      Number(kCageScale).c_str(), Number(kRunnerScale).c_str(), kRunnerDrop,
+      kCourseColumns, kCellsPerColumn, kColumnPitch, kCellPitch, kBottomCellY, kScrolledColumns,
+      enteringShift, Number(kCageScale).c_str(), Number(kRunnerScale).c_str(), kRunnerDrop,
       Quoted(kRunPictureFiles[0]).c_str(), Quoted(kRunPictureFiles[1]).c_str(),
       Quoted(kRunPictureFiles[2]).c_str(), Quoted(kRunPictureFiles[3]).c_str(),
       Quoted(kRunPictureFiles[4]).c_str(), Quoted(kRunPictureFiles[5]).c_str(), runner.x, runner.y,

@@ -12,6 +12,10 @@ export const kColumnPitch = gameFacts.columnPitch;
 export const kCellPitch = gameFacts.cellPitch;
 const kBottomCellY = gameFacts.bottomCellY;
 export const kCourseHeight = kBottomCellY + kCellPitch;  // cell 0's row ends at the bottom
+// The game places the columns that enter at the right (from this one on) this many pixels left
+// of the pitch, so they overlap the column before them.
+const kEnteringColumn = gameFacts.enteringColumn;
+const kEnteringShift = gameFacts.enteringShift;
 // How the game draws the runner: its cage and the hamster centred on the box's corner, scaled.
 const kCageScale = gameFacts.cageScale;
 const kHamsterScale = gameFacts.runnerScale;
@@ -19,13 +23,20 @@ const kHamsterDrop = gameFacts.runnerDrop;
 
 const kOverviewCell = 3;
 
+// The course x of a column's left edge, where the game draws it.
+export function columnLeft(column) {
+  return column * kColumnPitch - (column >= kEnteringColumn ? kEnteringShift : 0);
+}
+
 export function cellTop(cell) {
   return kBottomCellY - kCellPitch * cell;
 }
 
 // The cell at a course point, or null outside the grid.
 export function cellAt(courseX, courseY) {
-  const column = Math.floor(courseX / kColumnPitch);
+  // Where columns overlap, the later one is drawn on top.
+  let column = Math.floor((courseX + kEnteringShift) / kColumnPitch);
+  if (column < kEnteringColumn) column = Math.floor(courseX / kColumnPitch);
   const cell = Math.floor((kCourseHeight - 1 - courseY) / kCellPitch);
   if (column < 0 || column >= kColumns || cell < 0 || cell >= kCellsPerColumn) return null;
   return {column, cell};
@@ -180,7 +191,7 @@ export class CourseView {
     for (let column = first; column <= last; ++column) {
       if (column % 2) {
         g.fillStyle = 'rgba(255,255,255,0.12)';
-        g.fillRect(column * kColumnPitch, cellTop(kCellsPerColumn - 1), kColumnPitch,
+        g.fillRect(columnLeft(column), cellTop(kCellsPerColumn - 1), kColumnPitch,
                    kCellsPerColumn * kCellPitch);
       }
     }
@@ -200,7 +211,7 @@ export class CourseView {
         if (!this.model.isBlock(column, cell)) continue;
         const surface = !this.model.isBlock(column, cell + 1);
         const picture = surface ? this.pictures.surface : this.pictures.covered;
-        const x = column * kColumnPitch;
+        const x = columnLeft(column);
         const y = cellTop(cell);
         if (picture) {
           g.drawImage(picture, x, y);
@@ -216,8 +227,8 @@ export class CourseView {
     // The rectangle being dragged, and the cell under the pointer.
     if (this.rectangle) {
       const {from, to, value} = this.rectangle;
-      const x0 = Math.min(from.column, to.column) * kColumnPitch;
-      const x1 = (Math.max(from.column, to.column) + 1) * kColumnPitch;
+      const x0 = columnLeft(Math.min(from.column, to.column));
+      const x1 = columnLeft(Math.max(from.column, to.column)) + kColumnPitch;
       const y0 = cellTop(Math.max(from.cell, to.cell));
       const y1 = cellTop(Math.min(from.cell, to.cell)) + kCellPitch;
       g.fillStyle = value ? 'rgba(60,155,53,0.35)' : 'rgba(159,212,242,0.6)';
@@ -230,7 +241,7 @@ export class CourseView {
     } else if (this.hover) {
       g.strokeStyle = '#222';
       g.lineWidth = 2 / this.scale;
-      g.strokeRect(this.hover.column * kColumnPitch, cellTop(this.hover.cell), kColumnPitch,
+      g.strokeRect(columnLeft(this.hover.column), cellTop(this.hover.cell), kColumnPitch,
                    kCellPitch);
     }
 
@@ -282,7 +293,7 @@ export class CourseView {
     const thin = sx < 1 ? 1 : 2.5 / this.scale;
     if (!verdict.cleared) {
       g.fillStyle = 'rgba(220,20,20,0.35)';
-      g.fillRect(verdict.endColumn * kColumnPitch * sx, fy(cellTop(kCellsPerColumn - 1)),
+      g.fillRect(columnLeft(verdict.endColumn) * sx, fy(cellTop(kCellsPerColumn - 1)),
                  kColumnPitch * sx, fy(kCourseHeight) - fy(cellTop(kCellsPerColumn - 1)));
     }
     g.strokeStyle = verdict.cleared ? 'rgba(255,140,0,0.9)' : 'rgba(200,0,0,0.9)';
