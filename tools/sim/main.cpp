@@ -1,11 +1,12 @@
 // cagerunner-sim: replays inputs through a run, proves stages clearable, checks stage files and
 // plays the whole game headless. It runs the game's own code; it never restates a rule.
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "kit/command_line.h"
 #include "kit/info_options.h"
 #include "sim/check.h"
 #include "sim/input_script.h"
@@ -29,36 +30,46 @@ constexpr char kUsage[] =
     "  cagerunner-sim link STAGE_FILE                   the stage's link code\n"
     "  cagerunner-sim unlink CODE                       the stage file of a link code\n"
     "  cagerunner-sim --help | --version\n"
+    "\"--\" ends the options: cagerunner-sim check -- -x.txt checks a file named -x.txt.\n"
     "See cagerunner-sim(1).\n";
+
+constexpr char kProgram[] = "cagerunner-sim";
 
 int Usage() {
   std::fputs(kUsage, stderr);
   return 2;
 }
 
-void PrintError(const std::string& error) {
-  std::fprintf(stderr, "cagerunner-sim: %s\n", error.c_str());
+// A command line the tool cannot take: one line on stderr, status 2.
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "%s: %s%s\n", kProgram, what.c_str(), kit::SeeHelp(kProgram).c_str());
+  return 2;
 }
 
-int Trace(int argc, char** argv) {
-  if (argc < 3 || argc > 4) return Usage();
+void PrintError(const std::string& error) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+}
+
+using Operands = std::vector<std::string>;
+
+int Trace(const Operands& operands) {
   sim::InputScript input;
   std::string error;
-  if (argc == 4) {
+  if (operands.size() == 2) {
     std::string text;
-    if (!sim::ReadTextFile(argv[3], kit::script::kMaxScriptBytes, text, error)) {
+    if (!sim::ReadTextFile(operands[1], kit::script::kMaxScriptBytes, text, error)) {
       PrintError(error);
       return 2;
     }
     auto parsed = sim::ParseInputScript(text, error);
     if (!parsed) {
-      PrintError(std::string(argv[3]) + ": " + error);
+      PrintError(operands[1] + ": " + error);
       return 2;
     }
     input = std::move(*parsed);
   }
   sim::InstallQuietScriptedKit();
-  if (!sim::LoadCourse(argv[2], error)) {
+  if (!sim::LoadCourse(operands[0], error)) {
     PrintError(error);
     return 2;
   }
@@ -66,33 +77,52 @@ int Trace(int argc, char** argv) {
   return 0;
 }
 
-int Solve(int argc, char** argv) {
-  if (argc != 3) return Usage();
+int Solve(const Operands& operands) {
   sim::InstallQuietScriptedKit();
   std::string error;
-  if (!sim::LoadCourse(argv[2], error)) {
+  if (!sim::LoadCourse(operands[0], error)) {
     PrintError(error);
     return 2;
   }
   solver::SolveResult result = solver::SolveCourse();
   if (!result.cleared) {
-    std::fprintf(stderr, "cagerunner-sim: %s\n", solver::DescribeFailure(result).c_str());
+    PrintError(solver::DescribeFailure(result));
     return 1;
   }
   // Proof: the game's own run loop clears the stage with these inputs.
   const auto input = sim::InputScript::FromFrames(result.spaceFrames);
   if (sim::PlayRun(input).outcome != sim::RunOutcome::Clear) {
-    std::fputs("cagerunner-sim: internal error: the found inputs do not clear the stage\n", stderr);
+    PrintError("internal error: the found inputs do not clear the stage");
     return 3;
   }
-  std::printf("# Space held in these run frames clears %s\n%s", argv[2],
+  std::printf("# Space held in these run frames clears %s\n%s", operands[0].c_str(),
               sim::FormatInputScript(result.spaceFrames).c_str());
   return 0;
 }
 
-int Play(int argc, char** argv) {
+// A command, the operands it takes and how it runs; play parses its own options.
+struct Command {
+  std::string_view name;
+  std::string_view operands;  // as the usage names them
+  size_t fewest;
+  size_t most;
+  int (*run)(const Operands&);
+};
+
+const Command kCommands[] = {
+    {"trace", "STAGE_FILE [INPUT_SCRIPT]", 1, 2, Trace},
+    {"solve", "STAGE_FILE", 1, 1, Solve},
+    {"check", "STAGE_FILE", 1, 1,
+     [](const Operands& operands) { return sim::CheckStageFile(operands[0], std::cout); }},
+    {"link", "STAGE_FILE", 1, 1,
+     [](const Operands& operands) { return sim::PrintLinkCode(operands[0], std::cout); }},
+    {"unlink", "CODE", 1, 1,
+     [](const Operands& operands) { return sim::PrintUnlinkedStage(operands[0], std::cout); }},
+};
+
+int Play(const std::vector<std::string>& args) {
   std::string error;
-  auto options = sim::ParsePlayArguments(std::vector<std::string>(argv + 2, argv + argc), error);
+  auto options = sim::ParsePlayArguments(args, error);
   if (!options) {
     PrintError(error);
     return 2;
@@ -100,17 +130,27 @@ int Play(int argc, char** argv) {
   return sim::PlayGame(*options);
 }
 
+int RunCommand(const std::string& name, const std::vector<std::string>& args) {
+  if (name == "play") return Play(args);
+  for (const Command& command : kCommands) {
+    if (command.name != name) continue;
+    std::string error;
+    const auto split = kit::SplitCommandLine(args, {}, error);
+    if (!split) return UsageError(name + ": " + error);
+    const size_t count = split->operands.size();
+    if (count < command.fewest || count > command.most) {
+      return UsageError(name + " takes " + std::string(command.operands));
+    }
+    return command.run(split->operands);
+  }
+  if (name.size() > 1 && name[0] == '-') return UsageError("unknown option \"" + name + "\"");
+  return UsageError("unknown command \"" + name + "\"");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto answered = kit::AnswerInfoOption(argc, argv, "cagerunner-sim", kUsage)) return *answered;
+  if (auto answered = kit::AnswerInfoOption(argc, argv, kProgram, kUsage)) return *answered;
   if (argc < 2) return Usage();
-  std::string command = argv[1];
-  if (command == "trace") return Trace(argc, argv);
-  if (command == "solve") return Solve(argc, argv);
-  if (command == "check") return argc == 3 ? sim::CheckStageFile(argv[2], std::cout) : Usage();
-  if (command == "play") return Play(argc, argv);
-  if (command == "link") return argc == 3 ? sim::PrintLinkCode(argv[2], std::cout) : Usage();
-  if (command == "unlink") return argc == 3 ? sim::PrintUnlinkedStage(argv[2], std::cout) : Usage();
-  return Usage();
+  return RunCommand(argv[1], std::vector<std::string>(argv + 2, argv + argc));
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "kit/command_line.h"
 #include "kit/data_path.h"
 #include "kit/given_file.h"
 #include "kit/script/scripted_input.h"
@@ -67,52 +68,54 @@ void PrintExitOnProcessExit() {
 
 std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& args,
                                               std::string& error) {
-  if (args.empty()) {
-    error = "play: a keys script is needed";
+  static constexpr kit::OptionSpec kOptions[] = {
+      {"--data", true}, {"--stage", true}, {"--close-at", true},
+      {"--shot", true}, {"--stats"},       {"--audio"},
+  };
+  // A command line the tool cannot take says where its usage is.
+  const auto usageError = [&](const std::string& what) {
+    error = "play: " + what + kit::SeeHelp("cagerunner-sim");
     return std::nullopt;
+  };
+  const auto split = kit::SplitCommandLine(args, kOptions, error);
+  if (!split) return usageError(error);
+  if (split->operands.empty()) return usageError("a keys script is needed");
+  if (split->operands.size() > 1) {
+    return usageError("one keys script only, not \"" + split->operands[1] + "\" as well");
   }
   PlayOptions options;
-  options.keysFile = args[0];
+  options.keysFile = split->operands[0];
   std::optional<int> closeAt;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool takesValue =
-        arg == "--data" || arg == "--close-at" || arg == "--shot" || arg == "--stage";
-    if (takesValue && i + 1 == args.size()) {
-      error = "play: " + arg + " needs a value";
-      return std::nullopt;
-    }
-    if (arg == "--data") {
+  for (const kit::GivenOption& option : split->options) {
+    const std::string& value = option.value;
+    if (option.name == "--data") {
       // fontconfig resolves the kit's fonts.conf against its own folder, so the folder is named
       // absolutely.
-      options.dataDir = std::filesystem::absolute(args[++i]);
-    } else if (arg == "--stage") {
-      options.stageFile = args[++i];
-    } else if (arg == "--stats") {
+      options.dataDir = std::filesystem::absolute(value);
+    } else if (option.name == "--stage") {
+      options.stageFile = value;
+    } else if (option.name == "--stats") {
       options.stats = true;
-    } else if (arg == "--audio") {
+    } else if (option.name == "--audio") {
       options.audio = true;
-    } else if (arg == "--close-at") {
-      closeAt = FrameNumber(args[++i]);
+    } else if (option.name == "--close-at") {
+      closeAt = FrameNumber(value);
       if (!closeAt) {
-        error = "play: --close-at takes a frame number 1-999999999, not \"" + args[i] + "\"";
+        error = "play: --close-at takes a frame number 1-999999999, not \"" + value + "\"";
         return std::nullopt;
       }
-    } else if (arg == "--shot") {
-      const std::string& shot = args[++i];
-      const size_t eq = shot.find('=');
-      const auto frame = FrameNumber(std::string_view(shot).substr(0, eq));
-      if (eq == std::string::npos || !frame || eq + 1 == shot.size()) {
-        error = "play: --shot takes N=FILE.png, N a frame number 1-999999999, not \"" + shot + "\"";
+    } else if (option.name == "--shot") {
+      const size_t eq = value.find('=');
+      const auto frame = FrameNumber(std::string_view(value).substr(0, eq));
+      if (eq == std::string::npos || !frame || eq + 1 == value.size()) {
+        error =
+            "play: --shot takes N=FILE.png, N a frame number 1-999999999, not \"" + value + "\"";
         return std::nullopt;
       }
-      if (!options.shots.emplace(*frame, shot.substr(eq + 1)).second) {
+      if (!options.shots.emplace(*frame, value.substr(eq + 1)).second) {
         error = "play: two --shot options for frame " + std::to_string(*frame);
         return std::nullopt;
       }
-    } else {
-      error = "play: unknown option \"" + arg + "\"";
-      return std::nullopt;
     }
   }
 

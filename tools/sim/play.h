@@ -27,9 +27,9 @@ struct PlayOptions {
   std::optional<std::filesystem::path> stageFile;
 };
 
-// The options after "play": KEYS_SCRIPT, then --data DIR, --shot N=FILE.png (any number),
-// --close-at N, --stats, --audio, --stage FILE. Reads and parses the keys script. On a usage error
-// returns nullopt with `error` set to one line.
+// The arguments after "play": KEYS_SCRIPT and, before or after it, --data DIR, --shot N=FILE.png
+// (any number), --close-at N, --stats, --audio, --stage FILE; "--" ends the options. Reads and
+// parses the keys script. On a usage error returns nullopt with `error` set to one line.
 std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& args,
                                               std::string& error);
 
