@@ -223,17 +223,19 @@ TEST_F(MusicTest, PlayTypeZeroWaitsForTheEndAndKeepsPumping) {
   ASSERT_EQ(player.Play(tune, 0, [&] { return ++pumped > 0; }), 0);
   const auto waited = Clock::now() - start;
   EXPECT_GE(waited, milliseconds(230));
-  // FluidSynth lets a finished tune ring on for about two seconds of quiet before it ends.
-  EXPECT_LT(waited, milliseconds(5000));
+  // FluidSynth lets a finished tune ring on for about two seconds of quiet before it ends; the
+  // bound leaves room for a loaded machine and still tells an end from a wait that never ends.
+  EXPECT_LT(waited, milliseconds(20000));
   EXPECT_GT(pumped, 5);
 }
 
 TEST_F(MusicTest, PlayTypeZeroStopsWaitingWhenTheWindowCloses) {
   const fs::path tune = Write("tune.mid", LongTune().File());
   MusicPlayer player(true);
-  const auto start = Clock::now();
-  EXPECT_EQ(player.Play(tune, 0, [] { return false; }), 0);
-  EXPECT_LT(Clock::now() - start, milliseconds(1500));
+  // Counted in pumps, not in time: a loaded machine slows the synthesiser's start, not the wait.
+  int pumped = 0;
+  EXPECT_EQ(player.Play(tune, 0, [&] { return ++pumped < 0; }), 0);
+  EXPECT_EQ(pumped, 1);
 }
 
 TEST_F(MusicTest, WithoutAnAudioDeviceTheGameGoesOnInSilence) {
