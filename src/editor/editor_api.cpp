@@ -111,6 +111,16 @@ EMSCRIPTEN_KEEPALIVE const char* editor_solve_result() {
   return answer.c_str();
 }
 
+// Where Play from `column` starts, by the last verdict's route: "1,FRAME,FURTHEST" when its
+// runner reaches the column in run frame FRAME (0: it starts there), "0,0,FURTHEST" when it never
+// does, FURTHEST being the furthest column it reaches.
+EMSCRIPTEN_KEEPALIVE const char* editor_start_at_column(int column) {
+  const solver::ColumnStart start = solver::StartAtColumn(TheSearch().Result(), column);
+  answer = std::string(start.reached ? "1," : "0,") + std::to_string(start.moment.frame) + "," +
+           std::to_string(start.furthestColumn);
+  return answer.c_str();
+}
+
 // The runner's box at the start of a run: "x,y,width,height".
 EMSCRIPTEN_KEEPALIVE const char* editor_runner_start() {
   Kit();

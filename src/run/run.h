@@ -15,6 +15,9 @@ struct Runner {
   int footY;    // y + height - 10, set by CollideRunner
 };
 
+// Where every attempt starts: standing on the floor at the left, not yet rolling.
+constexpr Runner kRunnerStart = {150, 435, 0, 5.0, 30, 30, 165, 455};
+
 extern Runner runner;
 extern int backX1;
 extern int backX2;
@@ -47,6 +50,24 @@ constexpr int kCollisionColumnsAfter = kScrolledColumns + 1;
 
 // The start of every attempt: the runner's start values, the course laid out, firstColumn 0.
 void ResetRun();
+
+// A moment of a run: how many run frames have been played, and the runner after the last of
+// them. The course and the background stand where those frames left them, so this is all a run
+// needs to go on exactly as the whole run would have from there.
+struct RunMoment {
+  int frame;  // 0: the start of the course (the runner fields are then not used)
+  int x;
+  int y;
+  int speedY;
+  int landing;  // runnerLanding after that frame
+};
+// Where attempts at the given stage start: the moment a stage tested from one of its columns
+// starts at. Frame 0, the default, is the start of the course. It must be a moment of the run
+// phase (before the course has ended).
+extern RunMoment givenStageMoment;
+// ResetRun, then the course and the background moved on by `moment.frame` run frames (without
+// drawing) and the runner placed as it was after them.
+void ResetRunAt(const RunMoment& moment);
 // The runner has fallen below the screen or been pushed off its left edge.
 bool RunnerLost();
 // One move of the runner after the course has scrolled: the jump (when `jumpKeyDown` and the

@@ -14,6 +14,7 @@ int main() {
   kit::web::ReplayChoice choice = kit::web::WrapForReplay(std::move(web));
   if (!choice.ok) return 2;
   kit::SetBackend(std::move(choice.backend));
+  kit::web::StartLinkedStageFromColumn();
   const int code = GameMain();
   kit::SetBackend(nullptr);
   kit::web::FinishReplay(choice, code);

@@ -9,4 +9,8 @@ namespace kit::web {
 // givenStageFile. A damaged link is said on the page (the four stages play as ever).
 void GiveLinkedStage(WebBackend& backend);
 
+// With the game's kit installed: for a link with "&from=N", the given stage's runs start where
+// the solver's route reaches column N (or the furthest column it reaches), said on the page.
+void StartLinkedStageFromColumn();
+
 }  // namespace kit::web
