@@ -14,6 +14,9 @@ const kHamsterScale = 0.015;
 const kHamsterDrop = 10;
 
 const kOverviewCell = 3;
+// The column numbers' strip along the top of the zoomed view, above the course (clicking a number
+// plays from that column).
+export const kRulerHeight = 16;
 
 export function cellTop(cell) {
   return kBottomCellY - kCellPitch * cell;
@@ -44,11 +47,12 @@ export class CourseView {
     this.zoomed = zoomed;
     this.scale = 1;  // screen pixels per course pixel in the zoomed view
     this.left = 0;   // course x at the zoomed view's left edge
-    this.top = 0;    // course y at its top edge
+    this.top = Infinity;  // course y at its top edge: at first the bottom, where the floor is
     this.verdict = null;
     this.runnerStart = null;
     this.hover = null;
     this.rectangle = null;  // {from, to, value} while the rectangle tool drags
+    this.testColumn = null;  // the column last played from, marked
     this.pictures = {};
     this.scheduled = false;
     overview.width = kColumns * kOverviewCell;
@@ -63,12 +67,12 @@ export class CourseView {
   }
 
   // The zoomed view's size follows its box on the page.
+  // The canvas's content box: inside its border, where the course is drawn.
   fit() {
-    const box = this.zoomed.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     this.pixelRatio = ratio;
-    this.zoomed.width = Math.max(1, Math.round(box.width * ratio));
-    this.zoomed.height = Math.max(1, Math.round(box.height * ratio));
+    this.zoomed.width = Math.max(1, Math.round(this.zoomed.clientWidth * ratio));
+    this.zoomed.height = Math.max(1, Math.round(this.zoomed.clientHeight * ratio));
     this.clamp();
     this.draw();
   }
@@ -78,7 +82,7 @@ export class CourseView {
   }
 
   viewHeight() {
-    return this.zoomed.height / this.pixelRatio / this.scale;
+    return (this.zoomed.height / this.pixelRatio - kRulerHeight) / this.scale;
   }
 
   clamp() {
@@ -99,11 +103,11 @@ export class CourseView {
   // Zooms by `factor` keeping the course point under the screen point (sx, sy) in place.
   zoomAt(factor, sx, sy) {
     const courseX = this.left + sx / this.scale;
-    const courseY = this.top + sy / this.scale;
+    const courseY = this.top + (sy - kRulerHeight) / this.scale;
     this.scale *= factor;
     this.clamp();
     this.left = courseX - sx / this.scale;
-    this.top = courseY - sy / this.scale;
+    this.top = courseY - (sy - kRulerHeight) / this.scale;
     this.clamp();
     this.draw();
   }
@@ -115,9 +119,10 @@ export class CourseView {
     this.draw();
   }
 
-  // The course point under a screen point of the zoomed view (CSS pixels from its corner).
+  // The course point under a screen point of the zoomed view (CSS pixels from the corner of its
+  // content box); above the course, on the column numbers, y is negative.
   coursePoint(sx, sy) {
-    return {x: this.left + sx / this.scale, y: this.top + sy / this.scale};
+    return {x: this.left + sx / this.scale, y: this.top + (sy - kRulerHeight) / this.scale};
   }
 
   setVerdict(verdict) {
@@ -152,11 +157,21 @@ export class CourseView {
     const toOverview = c / kColumnPitch;
     this.drawRoute(g, toOverview, 0, 0, (y) => (y - (kCourseHeight - kCellsPerColumn * kCellPitch)) *
         (c / kCellPitch));
-    // The part the zoomed view shows.
-    g.strokeStyle = '#d11';
-    g.lineWidth = 2;
-    g.strokeRect(this.left * toOverview + 1, 1, this.viewWidth() * toOverview - 2,
-                 this.overview.height - 2);
+    // The part the zoomed view shows: the rest shaded (so no cell is hidden), its sides in red.
+    const toRows = c / kCellPitch;
+    const x0 = Math.round(this.left * toOverview);
+    const x1 = Math.round((this.left + this.viewWidth()) * toOverview);
+    const top = kCourseHeight - kCellsPerColumn * kCellPitch;
+    const y0 = Math.max(0, Math.round((this.top - top) * toRows));
+    const y1 = Math.min(this.overview.height, Math.round((this.top + this.viewHeight() - top) * toRows));
+    g.fillStyle = 'rgba(20,30,40,0.28)';
+    g.fillRect(0, 0, x0, this.overview.height);
+    g.fillRect(x1, 0, this.overview.width - x1, this.overview.height);
+    g.fillRect(x0, 0, x1 - x0, y0);
+    g.fillRect(x0, y1, x1 - x0, this.overview.height - y1);
+    g.fillStyle = '#d11';
+    g.fillRect(x0, 0, 1, this.overview.height);
+    g.fillRect(x1 - 1, 0, 1, this.overview.height);
   }
 
   drawZoomed() {
@@ -166,7 +181,7 @@ export class CourseView {
     g.fillStyle = '#9fd4f2';
     g.fillRect(0, 0, this.zoomed.width, this.zoomed.height);
     g.setTransform(r * this.scale, 0, 0, r * this.scale, -this.left * r * this.scale,
-                   -this.top * r * this.scale);
+                   (kRulerHeight - this.top * this.scale) * r);
     g.imageSmoothingEnabled = this.scale < 1;
 
     const first = Math.max(0, Math.floor(this.left / kColumnPitch));
@@ -229,10 +244,16 @@ export class CourseView {
                    kCellPitch);
     }
 
-    // Column numbers along the top, as often as they fit.
+    if (this.testColumn !== null) {
+      g.fillStyle = 'rgba(20,160,60,0.25)';
+      g.fillRect(this.testColumn * kColumnPitch, cellTop(kCellsPerColumn - 1), kColumnPitch,
+                 kCellsPerColumn * kCellPitch);
+    }
+
+    // Column numbers along the top, above the course, as often as they fit.
     g.setTransform(r, 0, 0, r, 0, 0);
-    g.fillStyle = 'rgba(255,255,255,0.8)';
-    g.fillRect(0, 0, this.zoomed.width / r, 16);
+    g.fillStyle = '#eef3f6';
+    g.fillRect(0, 0, this.zoomed.width / r, kRulerHeight);
     g.fillStyle = '#123';
     g.font = '11px sans-serif';
     g.textAlign = 'center';

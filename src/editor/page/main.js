@@ -1,9 +1,10 @@
 // The stage editor's entry: the stage being drawn, its two views, the tools, files, links, the
 // live verdict from the worker, Play and Share.
-import {cellAt, CourseView, kColumnPitch} from './course_view.js';
+import {cellAt, CourseView, kCellPitch, kColumnPitch} from './course_view.js';
 import {linkCode, readStage, runnerStart, stageOfLink} from './codec.js';
 import {describeReading} from './reading.js';
 import {kCells, kColumns, StageModel} from './stage_model.js';
+import {TestFromHere} from './test_from_here.js';
 
 const $ = (id) => document.getElementById(id);
 const model = new StageModel();
@@ -12,15 +13,24 @@ let tool = 'draw';
 
 // --- Notices and the verdict ----------------------------------------------------------------------
 
-function say(message, kind = 'info') {
+// `action`: an optional {label, run} offered as a button after the message.
+function say(message, kind = 'info', action = null) {
   const notice = $('notice');
   notice.textContent = message;
   notice.dataset.kind = kind;
+  if (action) {
+    const button = notice.appendChild(document.createElement('button'));
+    button.type = 'button';
+    button.textContent = action.label;
+    button.onclick = action.run;
+  }
 }
 
 let generation = 0;
 let shownGeneration = -1;
 let requestedAt = new Map();
+let requestedReplaced = new Map();  // generation -> model.replaced when it was asked for
+let verdictReplaced = -1;  // model.replaced of the stage the verdict shown is on
 let worker = null;
 window.cageEditor = {verdicts: [], model, view};  // tests and benchmarks look in
 
@@ -28,6 +38,7 @@ function startWorker() {
   worker = new Worker(new URL('./verdict_worker.js', import.meta.url), {type: 'module'});
   worker.onerror = sayWorkerFailed;
   worker.onmessage = ({data}) => {
+    if (data.type === 'start-at') return testFromHere.answered(data);
     if (data.generation !== generation) return;  // an older stage's verdict
     const latency = performance.now() - requestedAt.get(data.generation);
     requestedAt = new Map();
@@ -36,6 +47,8 @@ function startWorker() {
       return;
     }
     shownGeneration = data.generation;
+    verdictReplaced = requestedReplaced.get(data.generation);
+    requestedReplaced = new Map();
     showVerdict(data.verdict);
     window.cageEditor.verdicts.push({generation: data.generation, latency, solveMs: data.ms,
                                      framesSearched: data.framesSearched, verdict: data.verdict});
@@ -53,6 +66,9 @@ function requestVerdict() {
   requestedAt.set(generation, performance.now());
   $('verdict').dataset.state = 'working';
   $('verdict-detail').textContent = 'checking…';
+  // A verdict on another stage says nothing of this one.
+  if (model.replaced !== verdictReplaced) $('verdict-title').textContent = 'Checking…';
+  requestedReplaced.set(generation, model.replaced);
   worker.postMessage({type: 'solve', generation, cells: model.text()});
 }
 
@@ -98,9 +114,10 @@ const pointers = new Map();  // pointerId -> {x, y}
 let stroke = null;  // {value, last} while drawing; {pan} while panning
 let pinch = null;
 
+// CSS pixels from the corner of the canvas's content box, inside its border, where it draws.
 function localPoint(event) {
   const box = zoomed.getBoundingClientRect();
-  return {x: event.clientX - box.left, y: event.clientY - box.top};
+  return {x: event.clientX - box.left - zoomed.clientLeft, y: event.clientY - box.top - zoomed.clientTop};
 }
 
 function cellUnder(point) {
@@ -121,6 +138,12 @@ zoomed.addEventListener('pointerdown', (event) => {
   }
   if (event.button === 1 || event.button === 2 || event.shiftKey) {
     stroke = {pan: localPoint(event)};
+    return;
+  }
+  const onRuler = view.coursePoint(0, localPoint(event).y).y < view.top;
+  if (onRuler) {
+    const column = Math.floor(view.coursePoint(localPoint(event).x, 0).x / kColumnPitch);
+    if (column >= 0 && column < kColumns) testFromHere.start(column);
     return;
   }
   const cell = cellUnder(localPoint(event));
@@ -205,6 +228,8 @@ zoomed.addEventListener('wheel', (event) => {
   const point = localPoint(event);
   if (event.ctrlKey || event.metaKey) {
     view.zoomAt(Math.exp(-event.deltaY * 0.002), point.x, point.y);
+  } else if (event.altKey) {
+    view.scrollBy(0, event.deltaY / view.scale);
   } else {
     const delta = Math.abs(event.deltaX) > Math.abs(event.deltaY) ? event.deltaX : event.deltaY;
     view.scrollBy(delta / view.scale, 0);
@@ -281,7 +306,8 @@ function saveStage() {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  model.unsaved = false;
+  model.markSaved();
+  $('unsaved').hidden = true;
   say('Saved as stage.txt (9000 characters 0 and 1, as the game reads them).');
 }
 
@@ -318,10 +344,11 @@ $('play-frame').addEventListener('load', () => {
   });
 });
 
-async function play() {
+// From the start, or from a course column (a number).
+async function play(fromColumn) {
   const {game} = await links();
   const frame = $('play-frame');
-  frame.src = game;
+  frame.src = typeof fromColumn === 'number' ? `${game}&from=${fromColumn}` : game;
   $('play').hidden = false;
   frame.focus();
 }
@@ -338,13 +365,22 @@ async function openLinkFromAddress() {
   if (!match) return false;
   const result = await stageOfLink(match[1].slice(0, 4097));
   if (result.error) {
-    say(`This stage link is damaged (${result.error}). Start from one of the four stages ` +
-        'below, or draw a new one.', 'error');
+    say(`${result.error[0].toUpperCase()}${result.error.slice(1)}. Start from one of the four ` +
+        'stages above, or draw a new one.', 'error');
     return false;
   }
   model.replace(result.text, {saved: true});
   say('The stage from the link.');
   return true;
+}
+
+const testFromHere = new TestFromHere({ask: (message) => worker.postMessage(message), view, say,
+                                       play});
+// The column under the pointer, else the one last played from, else the middle of the view.
+function columnToTest() {
+  if (view.hover) return view.hover.column;
+  if (view.testColumn !== null) return view.testColumn;
+  return Math.min(kColumns - 1, Math.floor((view.left + view.viewWidth() / 2) / kColumnPitch));
 }
 
 // --- Buttons and keys -----------------------------------------------------------------------------
@@ -366,6 +402,7 @@ for (const button of document.querySelectorAll('[data-tool]')) {
   button.onclick = () => setTool(button.dataset.tool);
 }
 $('play-button').onclick = play;
+$('play-from').onclick = () => testFromHere.start(columnToTest());
 $('play-close').onclick = closePlay;
 $('share-button').onclick = share;
 $('share-close').onclick = () => $('share').close();
@@ -385,16 +422,21 @@ document.addEventListener('keydown', (event) => {
   const key = event.key.toLowerCase();
   const page = view.viewWidth() * 0.8;
   const actions = {
-    'ctrl+z': () => model.undo(),
-    'ctrl+shift+z': () => model.redo(),
-    'ctrl+y': () => model.redo(),
+    // A drag under way ends first: it is one step, and the rest of it draws nothing.
+    'ctrl+z': () => { finishStroke(); model.undo(); },
+    'ctrl+shift+z': () => { finishStroke(); model.redo(); },
+    'ctrl+y': () => { finishStroke(); model.redo(); },
+    'escape': () => stroke?.from && finishStroke(false),
     'ctrl+s': saveStage,
     'ctrl+o': () => $('file').click(),
     'd': () => setTool('draw'),
     'r': () => setTool('rectangle'),
     'p': play,
+    't': () => testFromHere.start(columnToTest()),
     'arrowleft': () => view.scrollBy(-kColumnPitch),
     'arrowright': () => view.scrollBy(kColumnPitch),
+    'arrowup': () => view.scrollBy(0, -2 * kCellPitch),
+    'arrowdown': () => view.scrollBy(0, 2 * kCellPitch),
     'shift+arrowleft': () => view.scrollBy(-page),
     'shift+arrowright': () => view.scrollBy(page),
     'pageup': () => view.scrollBy(-page),
@@ -431,17 +473,17 @@ model.onChange(() => {
 });
 addEventListener('resize', () => view.fit());
 // Another editor link pasted into the address bar of this page.
-addEventListener('hashchange', () => {
-  if (confirmDiscard()) openLinkFromAddress();
+addEventListener('hashchange', async () => {
+  const match = /^#(?:.*&)?stage=([^&]*)/.exec(location.hash);
+  const damaged = match && (await stageOfLink(match[1].slice(0, 4097))).error;
+  if (damaged || confirmDiscard()) openLinkFromAddress();
 });
 
 startWorker();
 view.fit();
 view.runnerStart = await runnerStart();
 view.loadPictures();
-if (!(await openLinkFromAddress())) {
-  model.replace('0'.repeat(kCells), {saved: true});
-  model.undoSteps = [];
-}
-$('undo').disabled = model.undoSteps.length === 0;
+if (!(await openLinkFromAddress())) model.replace('0'.repeat(kCells), {saved: true});
+model.forgetSteps();  // the stage the page opens on is where undo stops
+$('undo').disabled = true;
 document.body.dataset.ready = 'true';

@@ -12,9 +12,26 @@ export class StageModel {
     this.cells = new Uint8Array(kCells);
     this.undoSteps = [];
     this.redoSteps = [];
-    this.unsaved = false;
+    this.savedStep = null;  // the last step of undo when the stage was last saved or opened
+    this.replaced = 0;      // how many times the whole stage has been replaced
     this.listeners = [];
     this.pending = null;  // the step a stroke is building
+  }
+
+  // The stage differs from the one last saved or opened: undoing back to it makes it saved again.
+  get unsaved() {
+    return (this.undoSteps.at(-1) ?? null) !== this.savedStep;
+  }
+
+  markSaved() {
+    this.savedStep = this.undoSteps.at(-1) ?? null;
+  }
+
+  // Forgets undo and redo (a stage opened at the start); the stage counts as saved.
+  forgetSteps() {
+    this.undoSteps = [];
+    this.redoSteps = [];
+    this.markSaved();
   }
 
   onChange(listener) {
@@ -70,7 +87,8 @@ export class StageModel {
       }
     }
     if (step.size) this.record(step);
-    this.unsaved = !saved && step.size > 0;
+    if (saved) this.markSaved();
+    ++this.replaced;
     this.changed();
   }
 
@@ -80,7 +98,6 @@ export class StageModel {
     this.undoSteps.push(entries);
     if (this.undoSteps.length > kMostSteps) this.undoSteps.shift();
     this.redoSteps = [];
-    this.unsaved = true;
   }
 
   undo() {
@@ -89,7 +106,6 @@ export class StageModel {
     if (!step) return false;
     for (const [index, before] of step) this.cells[index] = before;
     this.redoSteps.push(step);
-    this.unsaved = true;
     this.changed();
     return true;
   }
@@ -100,7 +116,6 @@ export class StageModel {
     if (!step) return false;
     for (const [index, , after] of step) this.cells[index] = after;
     this.undoSteps.push(step);
-    this.unsaved = true;
     this.changed();
     return true;
   }

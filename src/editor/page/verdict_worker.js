@@ -9,6 +9,7 @@ const kFramesPerCall = 16;
 
 let latest = null;  // the newest request not yet begun: {generation, cells}
 let running = false;
+let startsAsked = [];  // Play from a column, asked while a verdict is under way
 const wasm = createStageEditor();
 
 // Yields to the worker's message queue without a timer's clamping.
@@ -53,9 +54,27 @@ async function run() {
     });
   }
   running = false;
+  answerStarts();
+}
+
+// Where Play from a column starts, by the route of the verdict on the newest stage.
+async function answerStarts() {
+  const module = await wasm;
+  const starts = startsAsked;
+  startsAsked = [];
+  for (const {column, asked} of starts) {
+    const [reached, frame, furthest] = module.ccall('editor_start_at_column', 'string', ['number'],
+                                                    [column]).split(',').map(Number);
+    postMessage({type: 'start-at', column, asked, reached: reached === 1, frame, furthest});
+  }
 }
 
 onmessage = (event) => {
+  if (event.data.type === 'start-at') {
+    startsAsked.push(event.data);
+    if (!running) answerStarts();
+    return;
+  }
   if (event.data.type !== 'solve') return;
   latest = {generation: event.data.generation, cells: event.data.cells};
   if (!running) run();
