@@ -2,6 +2,7 @@
 // live verdict from the worker, Play and Share.
 import {cellAt, CourseView, kCellPitch, kColumnPitch} from './course_view.js';
 import {linkCode, readStage, runnerStart, stageOfLink} from './codec.js';
+import {EdgeScroll} from './edge_scroll.js';
 import {describeReading} from './reading.js';
 import {kCells, kColumns, StageModel} from './stage_model.js';
 import {TestFromHere} from './test_from_here.js';
@@ -67,7 +68,12 @@ function requestVerdict() {
   $('verdict').dataset.state = 'working';
   $('verdict-detail').textContent = 'checking…';
   // A verdict on another stage says nothing of this one.
-  if (model.replaced !== verdictReplaced) $('verdict-title').textContent = 'Checking…';
+  if (model.replaced !== verdictReplaced) {
+    $('verdict-title').textContent = 'Checking…';
+    $('verdict-detail').textContent = '';
+    $('show-problem').hidden = true;
+    view.setVerdict(null);
+  }
   requestedReplaced.set(generation, model.replaced);
   worker.postMessage({type: 'solve', generation, cells: model.text()});
 }
@@ -182,14 +188,24 @@ zoomed.addEventListener('pointermove', (event) => {
   if (stroke.pan) {
     view.scrollBy((stroke.pan.x - point.x) / view.scale, (stroke.pan.y - point.y) / view.scale);
     stroke.pan = point;
-  } else if (cell && stroke.from) {
+  } else {
+    reachStroke(point);
+    edgeScroll.follow(point);
+  }
+});
+
+// The drag under way (cells or a rectangle) reaches the cell at a point of the view.
+function reachStroke(point) {
+  const cell = cellUnder(point);
+  if (cell && stroke?.from) {
     view.rectangle.to = cell;
     view.draw();
-  } else if (cell && stroke.last) {
+  } else if (cell && stroke?.last) {
     for (const c of cellsBetween(stroke.last, cell)) model.setCell(c.column, c.cell, stroke.value);
     stroke.last = cell;
   }
-});
+}
+const edgeScroll = new EdgeScroll(view, reachStroke);
 
 function finishStroke(apply = true) {
   if (stroke && stroke.from && apply && view.rectangle) {
@@ -203,7 +219,9 @@ function finishStroke(apply = true) {
   }
   view.rectangle = null;
   model.endStroke();
+  showSteps();
   stroke = null;
+  edgeScroll.stop();
   view.draw();
 }
 
@@ -464,11 +482,16 @@ addEventListener('beforeunload', (event) => {
 
 // --- Start ----------------------------------------------------------------------------------------
 
-model.onChange(() => {
-  view.draw();
+// Undo, redo and "unsaved changes" as the steps stand (a stroke becomes a step when it ends).
+function showSteps() {
   $('undo').disabled = model.undoSteps.length === 0;
   $('redo').disabled = model.redoSteps.length === 0;
   $('unsaved').hidden = !model.unsaved;
+}
+
+model.onChange(() => {
+  view.draw();
+  showSteps();
   requestVerdict();
 });
 addEventListener('resize', () => view.fit());
@@ -485,5 +508,5 @@ view.runnerStart = await runnerStart();
 view.loadPictures();
 if (!(await openLinkFromAddress())) model.replace('0'.repeat(kCells), {saved: true});
 model.forgetSteps();  // the stage the page opens on is where undo stops
-$('undo').disabled = true;
+showSteps();
 document.body.dataset.ready = 'true';
