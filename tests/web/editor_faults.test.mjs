@@ -3,13 +3,17 @@
 // them at every zoom, the state shown is the state, the page fits a phone, and its words are
 // right.
 import assert from 'node:assert/strict';
-import {writeFile} from 'node:fs/promises';
+import {execFile} from 'node:child_process';
+import {readFile, writeFile} from 'node:fs/promises';
 import path from 'node:path';
 import {describe, it} from 'node:test';
+import {promisify} from 'node:util';
 
+import {sim, stageFile} from './desktop.mjs';
 import {cellPoint, cellsOf, loadShipped, openEditor, settled} from './editor_page.mjs';
 import {useSite} from './site_fixture.mjs';
 
+const run = promisify(execFile);
 const fixture = useSite();
 const kLaptop = {width: 1366, height: 768};
 const kPhone = {width: 375, height: 667, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
@@ -262,6 +266,51 @@ describe('the state shown is the state', () => {
     }
     await page.close();
   });
+});
+
+describe('a file the game reads otherwise than the editor shows it', () => {
+  const stepWithX = () => {
+    let text = '';
+    for (let column = 0; column < 300; ++column) {
+      const cells = Array.from({length: 30}, (_, cell) => (cell < (column < 30 ? 1 : 2) ? '1' : '0'));
+      if (column === 30) cells[2] = 'x';  // above the first cell of a one-cell step
+      text += cells.join('');
+    }
+    return text;
+  };
+  const withCrLf = async () => {
+    const stage = await readFile(stageFile(1), 'latin1');
+    return Array.from({length: 300}, (_, i) => stage.slice(i * 30, i * 30 + 30)).join('\r\n');
+  };
+  const checked = async (file) => run(sim, ['check', file]).then(({stdout}) => stdout, (e) => e.stdout);
+  for (const [name, content] of [['an x above a step', stepWithX], ['CRLF line breaks', withCrLf]]) {
+    it(`with ${name}: says what the game does with the file as it is, as cagerunner-sim check does`, async () => {
+      const file = path.join(fixture.scratch, 'odd.txt');
+      await writeFile(file, await content(), 'latin1');
+      const page = await openEditor(fixture);
+      await (await page.$('#file')).uploadFile(file);
+      await page.waitForFunction(() => /The game plays the file as it is/.test(document.getElementById('notice').textContent),
+                                 {timeout: 30000});
+      const notice = await page.$eval('#notice', (e) => e.textContent);
+      const report = await checked(file);
+      const clearable = /^clearable: yes \((\d+) frames? of Space\)/m.exec(report);
+      if (clearable) {
+        assert.match(notice, new RegExp(`it can be cleared \\(${clearable[1]} jumps?\\)`), notice);
+      } else {
+        const end = /ends at column (\d+)/.exec(report)[1];
+        assert.match(notice, new RegExp(`cannot be cleared \\(the best attempt ends at column ${end}\\)`), notice);
+        assert.match(notice, /moves the rest of the course/);
+      }
+      // The verdict shown is on the stage the editor saves, and says so.
+      const saved = path.join(fixture.scratch, 'saved.txt');
+      await writeFile(saved, await cellsOf(page));
+      const {verdict} = await settled(page);
+      const savedReport = await checked(saved);
+      assert.equal(verdict.cleared, /^clearable: yes/m.test(savedReport));
+      assert.match(notice, /verdict above is on the stage as the editor shows it and will save it/);
+      await page.close();
+    });
+  }
 });
 
 describe('a phone', () => {

@@ -3,6 +3,7 @@
 import {cellAt, CourseView, kCellPitch, kColumnPitch} from './course_view.js';
 import {linkCode, readStage, runnerStart, stageOfLink} from './codec.js';
 import {EdgeScroll} from './edge_scroll.js';
+import {FileVerdict} from './file_verdict.js';
 import {describeReading} from './reading.js';
 import {kCells, kColumns, StageModel} from './stage_model.js';
 import {TestFromHere} from './test_from_here.js';
@@ -40,6 +41,7 @@ function startWorker() {
   worker.onerror = sayWorkerFailed;
   worker.onmessage = ({data}) => {
     if (data.type === 'start-at') return testFromHere.answered(data);
+    if (data.type === 'file-verdict') return fileVerdict.answered(data);
     if (data.generation !== generation) return;  // an older stage's verdict
     const latency = performance.now() - requestedAt.get(data.generation);
     requestedAt = new Map();
@@ -286,7 +288,9 @@ async function loadBytes(bytes, name, totalSize) {
     return false;
   }
   model.replace(text, {saved: true});
-  say(describeReading(name, bytes, totalSize, text), 'info');
+  const reading = describeReading(name, bytes, totalSize, text);
+  say(reading, 'info');
+  fileVerdict.check(bytes, text, reading);
   return true;
 }
 
@@ -392,6 +396,8 @@ async function openLinkFromAddress() {
   return true;
 }
 
+const fileVerdict = new FileVerdict({ask: (message) => worker.postMessage(message), say,
+                                     stage: () => model.replaced});
 const testFromHere = new TestFromHere({ask: (message) => worker.postMessage(message), view, say,
                                        play});
 // The column under the pointer, else the one last played from, else the middle of the view.

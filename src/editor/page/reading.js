@@ -17,7 +17,8 @@ export function describeReading(name, bytes, totalSize, text) {
   if (lineBreaks) changes.push(`${lineBreaks} line break${lineBreaks === 1 ? '' : 's'}`);
   if (others) changes.push(`${others} other character${others === 1 ? '' : 's'}`);
   const notes = [];
-  if (changes.length) notes.push(`${changes.join(' and ')} read as open cells`);
+  if (changes.length) notes.push(`${changes.join(' and ')} read as cells that are not blocks`);
+  if (lineBreaks) notes.push('every line break is a cell to the game, so each one moves the rest of the course on by a cell');
   const plural = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
   if (totalSize > kCells) notes.push(`${plural(totalSize - kCells, 'byte')} after the first ${kCells} ignored`);
   if (bytes.length < kCells) notes.push(`${plural(kCells - bytes.length, 'missing cell')} read as open`);

@@ -10,6 +10,7 @@ const kFramesPerCall = 16;
 let latest = null;  // the newest request not yet begun: {generation, cells}
 let running = false;
 let startsAsked = [];  // Play from a column, asked while a verdict is under way
+let filesAsked = [];   // verdicts on files as they are, asked while a verdict is under way
 const wasm = createStageEditor();
 
 // Yields to the worker's message queue without a timer's clamping.
@@ -55,6 +56,22 @@ async function run() {
   }
   running = false;
   answerStarts();
+  answerFiles();
+}
+
+// The verdict on a file's bytes as the game reads them (a search of its own: the one kept for the
+// stage drawn stays as it is).
+async function answerFiles() {
+  const module = await wasm;
+  const files = filesAsked;
+  filesAsked = [];
+  for (const {bytes, asked} of files) {
+    const copy = module._malloc(Math.max(1, bytes.length));
+    module.HEAPU8.set(bytes, copy);
+    const json = module.ccall('editor_solve_file', 'string', ['number', 'number'], [copy, bytes.length]);
+    module._free(copy);
+    postMessage({type: 'file-verdict', asked, verdict: json ? JSON.parse(json) : null});
+  }
 }
 
 // Where Play from a column starts, by the route of the verdict on the newest stage.
@@ -70,6 +87,11 @@ async function answerStarts() {
 }
 
 onmessage = (event) => {
+  if (event.data.type === 'solve-file') {
+    filesAsked.push(event.data);
+    if (!running) answerFiles();
+    return;
+  }
   if (event.data.type === 'start-at') {
     startsAsked.push(event.data);
     if (!running) answerStarts();
