@@ -53,6 +53,7 @@ export class CourseView {
     this.hover = null;
     this.rectangle = null;  // {from, to, value} while the rectangle tool drags
     this.testColumn = null;  // the column last played from, marked
+    this.selection = null;   // {first, last}: the columns selected
     this.pictures = {};
     this.scheduled = false;
     overview.width = kColumns * kOverviewCell;
@@ -169,6 +170,11 @@ export class CourseView {
     g.fillRect(x1, 0, this.overview.width - x1, this.overview.height);
     g.fillRect(x0, 0, x1 - x0, y0);
     g.fillRect(x0, y1, x1 - x0, this.overview.height - y1);
+    if (this.selection) {
+      g.fillStyle = 'rgba(255,190,0,0.45)';
+      g.fillRect(this.selection.first * c, 0, (this.selection.last - this.selection.first + 1) * c,
+                 this.overview.height);
+    }
     g.fillStyle = '#d11';
     g.fillRect(x0, 0, 1, this.overview.height);
     g.fillRect(x1 - 1, 0, 1, this.overview.height);
@@ -244,6 +250,16 @@ export class CourseView {
                    kCellPitch);
     }
 
+    if (this.selection) {
+      const {first: a, last: b} = this.selection;
+      g.fillStyle = 'rgba(255,190,0,0.22)';
+      g.fillRect(a * kColumnPitch, cellTop(kCellsPerColumn - 1), (b - a + 1) * kColumnPitch,
+                 kCellsPerColumn * kCellPitch);
+      g.strokeStyle = '#c80';
+      g.lineWidth = 2 / this.scale;
+      g.strokeRect(a * kColumnPitch, cellTop(kCellsPerColumn - 1), (b - a + 1) * kColumnPitch,
+                   kCellsPerColumn * kCellPitch);
+    }
     if (this.testColumn !== null) {
       g.fillStyle = 'rgba(20,160,60,0.25)';
       g.fillRect(this.testColumn * kColumnPitch, cellTop(kCellsPerColumn - 1), kColumnPitch,

@@ -5,6 +5,7 @@ import {linkCode, readStage, runnerStart, stageOfLink} from './codec.js';
 import {EdgeScroll} from './edge_scroll.js';
 import {FileVerdict} from './file_verdict.js';
 import {describeReading} from './reading.js';
+import {Sections} from './sections.js';
 import {kCells, kColumns, StageModel} from './stage_model.js';
 import {TestFromHere} from './test_from_here.js';
 
@@ -157,6 +158,11 @@ zoomed.addEventListener('pointerdown', (event) => {
   const cell = cellUnder(localPoint(event));
   if (!cell) return;
   const value = model.isBlock(cell.column, cell.cell) ? 0 : 1;
+  if (tool === 'columns') {
+    stroke = {columns: cell.column};
+    sections.select(cell.column, cell.column);
+    return;
+  }
   if (tool === 'rectangle') {
     stroke = {value, from: cell};
     view.rectangle = {from: cell, to: cell, value};
@@ -199,7 +205,9 @@ zoomed.addEventListener('pointermove', (event) => {
 // The drag under way (cells or a rectangle) reaches the cell at a point of the view.
 function reachStroke(point) {
   const cell = cellUnder(point);
-  if (cell && stroke?.from) {
+  if (cell && stroke?.columns !== undefined) {
+    sections.select(stroke.columns, cell.column);
+  } else if (cell && stroke?.from) {
     view.rectangle.to = cell;
     view.draw();
   } else if (cell && stroke?.last) {
@@ -396,6 +404,36 @@ async function openLinkFromAddress() {
   return true;
 }
 
+const sections = new Sections({model, view, say});
+// Columns through the system clipboard: Ctrl+X, Ctrl+C, Ctrl+V with a selection.
+for (const type of ['copy', 'cut']) {
+  document.addEventListener(type, (event) => {
+    if (!sections.selection || event.target.tagName === 'INPUT' || !$('play').hidden) return;
+    event.preventDefault();
+    event.clipboardData.setData('text/plain', type === 'cut' ? sections.cut() : sections.copyText());
+  });
+}
+document.addEventListener('paste', (event) => {
+  if (event.target.tagName === 'INPUT' || !$('play').hidden) return;
+  event.preventDefault();
+  sections.paste(event.clipboardData.getData('text/plain'));
+});
+// The buttons, which cannot always reach the clipboard: what they copy is also held here.
+async function pasteButton() {
+  let text = null;
+  try {
+    text = await navigator.clipboard.readText();
+  } catch {
+    // no permission: the columns copied in this page
+  }
+  sections.paste(text);
+}
+$('section-cut').onclick = () => navigator.clipboard?.writeText(sections.cut() ?? '').catch(() => {});
+$('section-copy').onclick = () => navigator.clipboard?.writeText(sections.copyText() ?? '').catch(() => {});
+$('section-paste').onclick = pasteButton;
+$('section-insert').onclick = () => sections.insertEmpty();
+$('section-delete').onclick = () => sections.deleteColumns();
+
 const fileVerdict = new FileVerdict({ask: (message) => worker.postMessage(message), say,
                                      stage: () => model.replaced});
 const testFromHere = new TestFromHere({ask: (message) => worker.postMessage(message), view, say,
@@ -450,7 +488,10 @@ document.addEventListener('keydown', (event) => {
     'ctrl+z': () => { finishStroke(); model.undo(); },
     'ctrl+shift+z': () => { finishStroke(); model.redo(); },
     'ctrl+y': () => { finishStroke(); model.redo(); },
-    'escape': () => stroke?.from && finishStroke(false),
+    'escape': () => (stroke?.from ? finishStroke(false) : sections.clear()),
+    's': () => setTool('columns'),
+    'insert': () => sections.insertEmpty(),
+    'delete': () => sections.deleteColumns(),
     'ctrl+s': saveStage,
     'ctrl+o': () => $('file').click(),
     'd': () => setTool('draw'),

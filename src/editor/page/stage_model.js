@@ -75,8 +75,9 @@ export class StageModel {
     if (step && step.size) this.record(step);
   }
 
-  // The whole stage replaced (a new, shipped or opened stage): one step.
-  replace(text, {saved = false} = {}) {
+  // The whole stage replaced (a new, shipped or opened stage), or with `edit` many cells changed
+  // at once (a section moved): one step.
+  replace(text, {saved = false, edit = false} = {}) {
     this.endStroke();
     const step = new Map();
     for (let i = 0; i < kCells; ++i) {
@@ -88,7 +89,7 @@ export class StageModel {
     }
     if (step.size) this.record(step);
     if (saved) this.markSaved();
-    ++this.replaced;
+    if (!edit) ++this.replaced;
     this.changed();
   }
 
