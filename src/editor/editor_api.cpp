@@ -70,6 +70,12 @@ std::string VerdictJson(const solver::SolveResult& result, const std::string& mo
   json += ",\"jumpWindows\":[";
   for (int window : result.jumpWindows) AppendNumber(json, window);
   if (json.back() == ',') json.pop_back();
+  json += "],\"jumpWindowSpans\":[";
+  for (const auto& [first, last] : result.jumpWindowSpans) {
+    AppendNumber(json, first);
+    AppendNumber(json, last);
+  }
+  if (json.back() == ',') json.pop_back();
   json += "],\"route\":[";
   for (const solver::RouteFrame& at : result.route) {
     AppendNumber(json, at.x);
@@ -108,7 +114,8 @@ EMSCRIPTEN_KEEPALIVE int editor_solve_advance(int frames) {
 // Run frames searched since the verdict began.
 EMSCRIPTEN_KEEPALIVE int editor_solve_frames_searched() { return TheSearch().FramesSearched(); }
 
-// The verdict as JSON: cleared, jumps, tightestWindow, jumpWindows, furthestFrame, endColumn,
+// The verdict as JSON: cleared, jumps, tightestWindow, jumpWindows, jumpWindowSpans (the first and
+// last frame each jump could start on, two numbers a jump), furthestFrame, endColumn,
 // scrollingFrames, and the route as x, y, firstColumn, scrollX, space: five numbers a run frame.
 EMSCRIPTEN_KEEPALIVE const char* editor_solve_result() {
   answer = VerdictJson(TheSearch().Result(), "");

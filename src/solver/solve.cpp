@@ -111,7 +111,8 @@ std::vector<RouteFrame> ReadRoute(const std::vector<std::vector<Node>>& frames,
 // (from there on it is the route).
 std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
                              const std::vector<RouteFrame>& route,
-                             const std::vector<int>& routeIndex) {
+                             const std::vector<int>& routeIndex,
+                             std::vector<std::pair<int, int>>& spans) {
   const int last = static_cast<int>(route.size());
   std::vector<int> jumps;
   for (int frame = 1; frame <= last; ++frame) {
@@ -127,6 +128,7 @@ std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
     const int previous = j == 0 ? 0 : jumps[j - 1];
     const int following = j + 1 == jumps.size() ? last + 1 : jumps[j + 1];
     int window = 0;
+    std::pair<int, int> span{0, 0};
     // The state before `start` on the route without this jump: the runner holds no Space.
     int before = routeIndex[previous];
     for (int start = previous + 1; start < following && before != -1; ++start) {
@@ -137,11 +139,15 @@ std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
           ++frame;
           index = next(frame, index, frame != jumps[j] && route[frame - 1].space);
         }
-        if (index != -1) ++window;
+        if (index != -1) {
+          if (window++ == 0) span.first = start;
+          span.second = start;
+        }
       }
       before = next(start, before, false);
     }
     windows.push_back(window);
+    spans.push_back(span);
   }
   return windows;
 }
@@ -367,7 +373,7 @@ SolveResult Search::Result() const {
   for (int f = 1; f <= last; ++f) {
     if (result.route[f - 1].space) result.spaceFrames.insert(f);
   }
-  result.jumpWindows = JumpWindows(d.frames, result.route, routeIndex);
+  result.jumpWindows = JumpWindows(d.frames, result.route, routeIndex, result.jumpWindowSpans);
   if (!result.jumpWindows.empty()) {
     result.tightestWindow = *std::min_element(result.jumpWindows.begin(), result.jumpWindows.end());
   }

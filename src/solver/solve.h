@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/run.h"
@@ -36,6 +37,8 @@ struct SolveResult {
   // For each jump of a clearing route, on how many frames between its neighbouring jumps it
   // could start and the stage still be cleared (the route's own frame included).
   std::vector<int> jumpWindows;
+  // For each jump, the first and the last of those frames.
+  std::vector<std::pair<int, int>> jumpWindowSpans;
   int tightestWindow = 0;  // the smallest of jumpWindows; 0 without jumps
   // When not cleared: the course column at the front of the runner where the furthest attempt
   // ended, the place to look at.

@@ -136,13 +136,18 @@ TEST(Solve, TheJumpWindowCountsTheFramesOnWhichTheJumpStillClears) {
     ASSERT_TRUE(result.cleared) << width;
     ASSERT_EQ(result.jumpWindows.size(), 1u) << width;
     int clearing = 0;
+    int first = 0, last = 0;  // the first and the last frame that clears
     for (int frame = 1; frame <= result.scrollingFrames; ++frame) {
-      clearing +=
-          sim::PlayRun(sim::InputScript::FromFrames({frame})).outcome == sim::RunOutcome::Clear;
+      if (sim::PlayRun(sim::InputScript::FromFrames({frame})).outcome != sim::RunOutcome::Clear)
+        continue;
+      ++clearing;
+      if (first == 0) first = frame;
+      last = frame;
     }
     // Without any jump the runner falls into the pit.
     EXPECT_EQ(result.tightestWindow, clearing) << width;
     EXPECT_EQ(result.jumpWindows[0], clearing) << width;
+    EXPECT_EQ(result.jumpWindowSpans[0], std::make_pair(first, last)) << width;
     EXPECT_GT(clearing, 0) << width;
   }
 }

@@ -54,6 +54,7 @@ export class CourseView {
     this.rectangle = null;  // {from, to, value} while the rectangle tool drags
     this.testColumn = null;  // the column last played from, marked
     this.selection = null;   // {first, last}: the columns selected
+    this.focusJump = null;   // a jump of the route whose window is drawn (jump_list.js)
     this.pictures = {};
     this.scheduled = false;
     overview.width = kColumns * kOverviewCell;
@@ -328,6 +329,24 @@ export class CourseView {
     }
     g.stroke();
     g.setLineDash([]);
+    // The focused jump's window: where on the course the runner is in the frames it could start
+    // on, as a bar at the height it takes off from.
+    const jump = this.focusJump;
+    if (jump && sx === 1) {
+      const at = (frame) => route[(frame - 1) * 5] + route[(frame - 1) * 5 + 3] + halfW;
+      const y = fy(jump.y) + halfH;
+      g.strokeStyle = 'rgba(20,150,60,0.85)';
+      g.lineWidth = 6 / this.scale;
+      g.beginPath();
+      g.moveTo(at(jump.first), y);
+      g.lineTo(Math.max(at(jump.last), at(jump.first) + 2 / this.scale), y);
+      g.stroke();
+      g.lineWidth = 2 / this.scale;
+      g.strokeStyle = '#0a5';
+      g.beginPath();
+      g.arc(jump.x, fy(jump.y), 9 / this.scale, 0, 2 * Math.PI);
+      g.stroke();
+    }
     g.fillStyle = '#fff';
     g.strokeStyle = '#d60';
     for (let i = 0; i < route.length; i += 5) {

@@ -4,6 +4,7 @@ import {cellAt, CourseView, kCellPitch, kColumnPitch} from './course_view.js';
 import {linkCode, readStage, runnerStart, stageOfLink} from './codec.js';
 import {EdgeScroll} from './edge_scroll.js';
 import {FileVerdict} from './file_verdict.js';
+import {JumpList} from './jump_list.js';
 import {describeReading} from './reading.js';
 import {Sections} from './sections.js';
 import {kCells, kColumns, StageModel} from './stage_model.js';
@@ -12,6 +13,7 @@ import {TestFromHere} from './test_from_here.js';
 const $ = (id) => document.getElementById(id);
 const model = new StageModel();
 const view = new CourseView(model, $('overview'), $('zoomed'));
+const jumpList = new JumpList($('jump-list'), view);
 let tool = 'draw';
 
 // --- Notices and the verdict ----------------------------------------------------------------------
@@ -98,6 +100,7 @@ function showVerdict(verdict) {
   $('show-problem').hidden = verdict.cleared;
   box.dataset.generation = String(shownGeneration);
   view.setVerdict(verdict);
+  jumpList.show(verdict);
 }
 
 // --- Drawing --------------------------------------------------------------------------------------
@@ -188,7 +191,8 @@ zoomed.addEventListener('pointermove', (event) => {
   }
   const cell = cellUnder(point);
   view.hover = cell;
-  $('where').textContent = cell ? `column ${cell.column}, cell ${cell.cell}` : '';
+  const jump = stroke ? '' : jumpList.hover(view.coursePoint(point.x, point.y));
+  $('where').textContent = jump || (cell ? `column ${cell.column}, cell ${cell.cell}` : '');
   if (!stroke) {
     view.draw();
     return;
