@@ -155,6 +155,12 @@ EMSCRIPTEN_KEEPALIVE const char* editor_start_at_column(int column) {
   return answer.c_str();
 }
 
+// How far apart the game draws the copies of its background picture along the course (a first
+// run's: the first copy at the course's left edge). The background moves as fast as the course,
+// so against the course it stands still.
+static_assert(kBackgroundStep == kScrollStep);
+EMSCRIPTEN_KEEPALIVE int editor_background_spacing() { return kBackgroundWidth; }
+
 // The runner's box at the start of a run: "x,y,width,height".
 EMSCRIPTEN_KEEPALIVE const char* editor_runner_start() {
   Kit();

@@ -19,6 +19,10 @@ struct Runner {
 constexpr Runner kRunnerStart = {150, 435, 0, 5.0, 30, 30, 165, 455};
 
 extern Runner runner;
+// The background: two copies of one picture this far apart, moved this far left each run frame
+// and, once one has left the screen, put back after the other.
+constexpr int kBackgroundStep = 5;
+constexpr int kBackgroundWidth = 1499;
 extern int backX1;
 extern int backX2;
 extern int backImage;

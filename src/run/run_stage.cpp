@@ -17,8 +17,6 @@ RunMoment givenStageMoment = {0, 0, 0, 0, 0};
 
 namespace {
 
-constexpr int kBackgroundStep = 5;
-constexpr int kBackgroundWidth = 1499;  // the two copies stand this far apart
 constexpr int kJumpSpeed = -19;
 constexpr int kGravity = 1;
 constexpr int kLostBelowY = 580;

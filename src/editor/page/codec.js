@@ -32,3 +32,8 @@ export async function runnerStart() {
       (await wasm).ccall('editor_runner_start', 'string', [], []).split(',').map(Number);
   return {x, y, width, height};
 }
+
+// How far apart the game draws the copies of its background picture along the course.
+export async function backgroundSpacing() {
+  return (await wasm)._editor_background_spacing();
+}

@@ -56,6 +56,7 @@ export class CourseView {
     this.selection = null;   // {first, last}: the columns selected
     this.focusJump = null;   // a jump of the route whose window is drawn (jump_list.js)
     this.pictures = {};
+    this.backgroundSpacing = 0;  // how far apart the game draws its background's copies
     this.scheduled = false;
     overview.width = kColumns * kOverviewCell;
     overview.height = kCellsPerColumn * kOverviewCell;
@@ -190,6 +191,15 @@ export class CourseView {
     g.setTransform(r * this.scale, 0, 0, r * this.scale, -this.left * r * this.scale,
                    (kRulerHeight - this.top * this.scale) * r);
     g.imageSmoothingEnabled = this.scale < 1;
+
+    // The game's background behind the course, where a first run draws it.
+    const back = this.pictures.back;
+    if (back && this.backgroundSpacing) {
+      const spacing = this.backgroundSpacing;
+      for (let k = Math.floor(this.left / spacing); k * spacing < this.left + this.viewWidth(); ++k) {
+        g.drawImage(back, k * spacing, 0);
+      }
+    }
 
     const first = Math.max(0, Math.floor(this.left / kColumnPitch));
     const last = Math.min(kColumns - 1, Math.floor((this.left + this.viewWidth()) / kColumnPitch));

@@ -1,7 +1,7 @@
 // The stage editor's entry: the stage being drawn, its two views, the tools, files, links, the
 // live verdict from the worker, Play and Share.
 import {cellAt, CourseView, kCellPitch, kColumnPitch} from './course_view.js';
-import {linkCode, readStage, runnerStart, stageOfLink} from './codec.js';
+import {backgroundSpacing, linkCode, readStage, runnerStart, stageOfLink} from './codec.js';
 import {EdgeScroll} from './edge_scroll.js';
 import {FileVerdict} from './file_verdict.js';
 import {JumpList} from './jump_list.js';
@@ -556,6 +556,7 @@ addEventListener('hashchange', async () => {
 startWorker();
 view.fit();
 view.runnerStart = await runnerStart();
+view.backgroundSpacing = await backgroundSpacing();
 view.loadPictures();
 if (!(await openLinkFromAddress())) model.replace('0'.repeat(kCells), {saved: true});
 model.forgetSteps();  // the stage the page opens on is where undo stops
