@@ -45,8 +45,9 @@ export class JumpList {
     }));
     if (!this.jumps.length) {
       const item = this.list.appendChild(document.createElement('li'));
-      item.textContent = verdict?.cleared ? 'No jumps: the stage clears without one.'
-                                          : 'No route clears the stage yet.';
+      item.textContent = !verdict ? 'Checking…'
+          : verdict.cleared ? 'No jumps: the stage clears without one.'
+          : 'No route clears the stage yet.';
     }
   }
 

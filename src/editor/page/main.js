@@ -36,6 +36,7 @@ let shownGeneration = -1;
 let requestedAt = new Map();
 let requestedReplaced = new Map();  // generation -> model.replaced when it was asked for
 let verdictReplaced = -1;  // model.replaced of the stage the verdict shown is on
+let lastAskedReplaced = -1;  // model.replaced of the stage last asked for
 let worker = null;
 window.cageEditor = {verdicts: [], model, view};  // tests and benchmarks look in
 
@@ -56,7 +57,7 @@ function startWorker() {
     verdictReplaced = requestedReplaced.get(data.generation);
     requestedReplaced = new Map();
     showVerdict(data.verdict);
-    window.cageEditor.verdicts.push({generation: data.generation, latency, solveMs: data.ms,
+    window.cageEditor.verdicts.push({generation: data.generation, latency, shownAt: performance.now(), solveMs: data.ms,
                                      framesSearched: data.framesSearched, verdict: data.verdict});
   };
 }
@@ -67,20 +68,35 @@ function sayWorkerFailed() {
   $('verdict-detail').textContent = 'the solver could not be started in this browser';
 }
 
+// Changes that come in one after another (the pointer events of a stroke) ask for one verdict,
+// once they have been handled; a whole new stage drops the search under way, an edit lets it
+// finish, so the next one searches again only from what changed since.
+let verdictAsked = false;
+let changedAt = 0;  // when the first change not yet asked about was made
 function requestVerdict() {
-  ++generation;
-  requestedAt.set(generation, performance.now());
-  $('verdict').dataset.state = 'working';
-  $('verdict-detail').textContent = 'checking…';
   // A verdict on another stage says nothing of this one.
   if (model.replaced !== verdictReplaced) {
     $('verdict-title').textContent = 'Checking…';
-    $('verdict-detail').textContent = '';
     $('show-problem').hidden = true;
     view.setVerdict(null);
+    jumpList.show(null);
   }
+  $('verdict').dataset.state = 'working';
+  if (verdictAsked) return;
+  verdictAsked = true;
+  changedAt = performance.now();
+  setTimeout(askVerdict, 0);
+}
+
+function askVerdict() {
+  verdictAsked = false;
+  ++generation;
+  requestedAt.set(generation, changedAt);
+  $('verdict-detail').textContent = model.replaced !== verdictReplaced ? '' : 'checking…';
+  const drop = model.replaced !== lastAskedReplaced;
+  lastAskedReplaced = model.replaced;
   requestedReplaced.set(generation, model.replaced);
-  worker.postMessage({type: 'solve', generation, cells: model.text()});
+  worker.postMessage({type: 'solve', generation, cells: model.text(), drop});
 }
 
 function showVerdict(verdict) {
@@ -215,7 +231,10 @@ function reachStroke(point) {
     view.rectangle.to = cell;
     view.draw();
   } else if (cell && stroke?.last) {
-    for (const c of cellsBetween(stroke.last, cell)) model.setCell(c.column, c.cell, stroke.value);
+    const {last, value} = stroke;
+    model.batch(() => {
+      for (const c of cellsBetween(last, cell)) model.setCell(c.column, c.cell, value);
+    });
     stroke.last = cell;
   }
 }
@@ -225,11 +244,13 @@ function finishStroke(apply = true) {
   if (stroke && stroke.from && apply && view.rectangle) {
     const {from, to, value} = view.rectangle;
     model.beginStroke();
-    for (let column = Math.min(from.column, to.column); column <= Math.max(from.column, to.column); ++column) {
-      for (let cell = Math.min(from.cell, to.cell); cell <= Math.max(from.cell, to.cell); ++cell) {
-        model.setCell(column, cell, value);
+    model.batch(() => {
+      for (let column = Math.min(from.column, to.column); column <= Math.max(from.column, to.column); ++column) {
+        for (let cell = Math.min(from.cell, to.cell); cell <= Math.max(from.cell, to.cell); ++cell) {
+          model.setCell(column, cell, value);
+        }
       }
-    }
+    });
   }
   view.rectangle = null;
   model.endStroke();

@@ -16,6 +16,8 @@ export class StageModel {
     this.replaced = 0;      // how many times the whole stage has been replaced
     this.listeners = [];
     this.pending = null;  // the step a stroke is building
+    this.batching = 0;
+    this.dirty = false;
   }
 
   // The stage differs from the one last saved or opened: undoing back to it makes it saved again.
@@ -39,7 +41,24 @@ export class StageModel {
   }
 
   changed() {
+    if (this.batching) {
+      this.dirty = true;
+      return;
+    }
     for (const listener of this.listeners) listener();
+  }
+
+  // Many cells set in `change()` tell the listeners once, at the end.
+  batch(change) {
+    ++this.batching;
+    try {
+      change();
+    } finally {
+      if (--this.batching === 0 && this.dirty) {
+        this.dirty = false;
+        this.changed();
+      }
+    }
   }
 
   isBlock(column, cell) {

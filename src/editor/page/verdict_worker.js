@@ -43,7 +43,9 @@ async function run() {
       ++slices;
       if (!done) {
         await yieldToMessages();
-        if (latest) break;  // a newer stage: this verdict is no longer wanted
+        // Another stage: this verdict is no longer wanted. An edit of this one waits for it, so
+        // the edit's search starts from this one's frames.
+        if (latest?.drop) break;
       }
     }
     if (!done) continue;
@@ -98,6 +100,8 @@ onmessage = (event) => {
     return;
   }
   if (event.data.type !== 'solve') return;
-  latest = {generation: event.data.generation, cells: event.data.cells};
+  // A request not yet begun is replaced; it may still have been another stage.
+  const drop = event.data.drop || Boolean(latest?.drop);
+  latest = {generation: event.data.generation, cells: event.data.cells, drop};
   if (!running) run();
 };
