@@ -44,14 +44,17 @@ describe('a designer\'s pass', () => {
     const shipped = await cellsOf(page);
 
     // Three pits in the floor, each dragged along row 0 from a block (so the drag clears).
-    const pits = [[40, 42], [70, 71], [120, 122]];
+    const pits = [[44, 46], [60, 61], [108, 110]];  // on the floor of Stage 1
     for (const [first, last] of pits) {
       await showOnOverview(page, first);
       await dragCells(page, [first, 0], [last, 0]);
     }
     const pitted = await cellsOf(page);
     for (const [first, last] of pits) {
-      for (let column = first; column <= last; ++column) assert.equal(pitted[column * 30], '0', `column ${column}`);
+      for (let column = first; column <= last; ++column) {
+        assert.equal(shipped[column * 30], '1', `column ${column} had floor`);
+        assert.equal(pitted[column * 30], '0', `column ${column}`);
+      }
     }
     const {verdict} = await settled(page);
     await shot('pits');

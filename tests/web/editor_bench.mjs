@@ -11,7 +11,8 @@ import path from 'node:path';
 
 const kBudget = {changeMs: 150, newStageMs: 500, taskMs: 50, strokeVerdictMs: 300, strokeCells: 500,
                  testFromHereMs: 200, downloadBytes: 300e3};
-const kChanges = 200;
+// CAGE_EDITOR_CHANGES: fewer changes per stage, for a quicker look.
+const kChanges = Number(process.env.CAGE_EDITOR_CHANGES) || 200;
 
 async function bytesUnder(dir) {
   let total = 0;
@@ -127,8 +128,9 @@ export async function benchEditor({browser, serverUrl, site, report}) {
   console.log(`  ${tasks.length} tasks over 50 ms; longest gap between frames ${gap.toFixed(1)} ms`);
 
   // 5. A long fast stroke at full zoom-out over Stage 4: at least 500 cells in 400 pointer moves.
+  const beforeStage4 = await verdictCount(page);
   await page.click('[data-stage="4"]');
-  await verdictAfter(page, await verdictCount(page));
+  await verdictAfter(page, beforeStage4);
   for (let i = 0; i < 16; ++i) await page.keyboard.press('-');
   await page.evaluate(() => {
     window.benchLongTasks = [];
@@ -163,8 +165,9 @@ export async function benchEditor({browser, serverUrl, site, report}) {
 
   // 6. Play from here: T over column 150 of Stage 1 until the game's page is ready in its frame.
   if (await page.$('#play-from')) {
+    const beforeStage1 = await verdictCount(page);
     await page.click('[data-stage="1"]');
-    await verdictAfter(page, await verdictCount(page));
+    await verdictAfter(page, beforeStage1);
     await page.evaluate(() => window.cageEditor.view.showColumn(150));
     const at = await page.evaluate(() => {
       const {view} = window.cageEditor;
