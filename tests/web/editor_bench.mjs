@@ -143,10 +143,12 @@ export async function benchEditor({browser, serverUrl, site, report}) {
     await page.mouse.move(box.left + 4 + (i * (box.width - 8)) / 400,
                           box.top + 20 + (box.height - 24) * Math.abs(Math.sin(i / 6)));
   }
-  const count = await verdictCount(page);
   const released = await page.evaluate(() => performance.now());
   await page.mouse.up();
-  const last = await verdictAfter(page, count);
+  // The verdict on the stage as it is after the stroke (it may have come before the release).
+  await page.waitForFunction(() => document.getElementById('verdict').dataset.state !== 'working',
+                             {timeout: 60000});
+  const last = await page.evaluate(() => window.cageEditor.verdicts.at(-1));
   const stroke = await page.evaluate((before) => {
     const after = window.cageEditor.model.text();
     let cells = 0;
@@ -156,7 +158,7 @@ export async function benchEditor({browser, serverUrl, site, report}) {
     for (let i = 1; i < frames.length; ++i) gap = Math.max(gap, frames[i] - frames[i - 1]);
     return {cells, tasks: window.benchLongTasks, gap};
   }, cellsBefore);
-  const afterRelease = last.shownAt === undefined ? last.latency : last.shownAt - released;
+  const afterRelease = last.shownAt === undefined ? last.latency : Math.max(0, last.shownAt - released);
   console.log(`  the stroke set or cleared ${stroke.cells} cells; ${stroke.tasks.length} tasks over 50 ms; ` +
               `longest gap between frames ${stroke.gap.toFixed(1)} ms`);
   report(`verdict after a ${stroke.cells}-cell stroke's release`, afterRelease, kBudget.strokeVerdictMs, 'ms');
