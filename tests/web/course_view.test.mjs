@@ -62,8 +62,10 @@ describe('the editor course view', () => {
                              rectangle: null});
         view.drawZoomed();
         const canvas = view.zoomed;
-        if (canvas.width < 640 || canvas.height < 480) return {error: 'the view is too small'};
-        const editor = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+        // The course starts below the column numbers' strip.
+        const below = -view.coursePoint(0, 0).y;
+        if (canvas.width < 640 || canvas.height < below + 480) return {error: 'the view is too small'};
+        const editor = canvas.getContext('2d').getImageData(0, below, 640, 480).data;
         const bitmap = await createImageBitmap(await (await fetch(shot)).blob());
         const frame = new OffscreenCanvas(640, 480).getContext('2d');
         frame.drawImage(bitmap, 0, 0);

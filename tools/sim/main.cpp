@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/info_options.h"
 #include "sim/check.h"
+#include "sim/from_column.h"
 #include "sim/input_script.h"
 #include "sim/link.h"
 #include "sim/play.h"
@@ -20,11 +22,13 @@ namespace {
 
 constexpr char kUsage[] =
     "usage:\n"
-    "  cagerunner-sim trace STAGE_FILE [INPUT_SCRIPT]   CSV trace of one run\n"
+    "  cagerunner-sim trace STAGE_FILE [INPUT_SCRIPT] [--from-column N]\n"
+    "                                                   CSV trace of one run (from column N:\n"
+    "                                                   from where the solver's route reaches it)\n"
     "  cagerunner-sim solve STAGE_FILE                  an input script that clears the stage\n"
     "  cagerunner-sim check STAGE_FILE                  report on a stage file\n"
     "  cagerunner-sim play KEYS_SCRIPT [--data DIR] [--shot N=FILE.png]... [--close-at N]\n"
-    "                     [--stats] [--audio] [--stage STAGE_FILE]\n"
+    "                     [--stats] [--audio] [--stage STAGE_FILE [--from-column N]]\n"
     "                                                   the whole game headless\n"
     "  cagerunner-sim link STAGE_FILE                   the stage's link code\n"
     "  cagerunner-sim unlink CODE                       the stage file of a link code\n"
@@ -41,26 +45,48 @@ void PrintError(const std::string& error) {
 }
 
 int Trace(int argc, char** argv) {
-  if (argc < 3 || argc > 4) return Usage();
-  sim::InputScript input;
+  std::vector<std::string> args(argv + 2, argv + argc);
+  std::optional<int> fromColumn;
   std::string error;
-  if (argc == 4) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--from-column") continue;
+    if (i + 1 == args.size()) return Usage();
+    fromColumn = sim::ParseColumn(args[i + 1], error);
+    if (!fromColumn) {
+      PrintError("trace: " + error);
+      return 2;
+    }
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    break;
+  }
+  if (args.empty() || args.size() > 2) return Usage();
+  sim::InputScript input;
+  if (args.size() == 2) {
     std::string text;
-    if (!sim::ReadTextFile(argv[3], kit::script::kMaxScriptBytes, text, error)) {
+    if (!sim::ReadTextFile(args[1], kit::script::kMaxScriptBytes, text, error)) {
       PrintError(error);
       return 2;
     }
     auto parsed = sim::ParseInputScript(text, error);
     if (!parsed) {
-      PrintError(std::string(argv[3]) + ": " + error);
+      PrintError(args[1] + ": " + error);
       return 2;
     }
     input = std::move(*parsed);
   }
   sim::InstallQuietScriptedKit();
-  if (!sim::LoadCourse(argv[2], error)) {
+  if (!sim::LoadCourse(args[0], error)) {
     PrintError(error);
     return 2;
+  }
+  if (fromColumn) {
+    const auto frame = sim::StartGivenStageAtColumn(*fromColumn, error);
+    if (!frame) {
+      PrintError(error);
+      return 1;
+    }
+    std::fprintf(stderr, "cagerunner-sim: the route reaches column %d in run frame %d\n",
+                 *fromColumn, *frame);
   }
   sim::WriteTrace(input, std::cout);
   return 0;

@@ -13,6 +13,8 @@
 #include "kit/sdl/sdl_backend.h"
 #include "play/scene_lines.h"
 #include "shell/shell.h"
+#include "sim/from_column.h"
+#include "sim/run_driver.h"
 #include "sim/text_file.h"
 
 namespace sim {
@@ -76,8 +78,8 @@ std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& ar
   std::optional<int> closeAt;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue =
-        arg == "--data" || arg == "--close-at" || arg == "--shot" || arg == "--stage";
+    const bool takesValue = arg == "--data" || arg == "--close-at" || arg == "--shot" ||
+                            arg == "--stage" || arg == "--from-column";
     if (takesValue && i + 1 == args.size()) {
       error = "play: " + arg + " needs a value";
       return std::nullopt;
@@ -88,6 +90,12 @@ std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& ar
       options.dataDir = std::filesystem::absolute(args[++i]);
     } else if (arg == "--stage") {
       options.stageFile = args[++i];
+    } else if (arg == "--from-column") {
+      options.fromColumn = ParseColumn(args[++i], error);
+      if (!options.fromColumn) {
+        error = "play: " + error;
+        return std::nullopt;
+      }
     } else if (arg == "--stats") {
       options.stats = true;
     } else if (arg == "--audio") {
@@ -114,6 +122,11 @@ std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& ar
       error = "play: unknown option \"" + arg + "\"";
       return std::nullopt;
     }
+  }
+
+  if (options.fromColumn && !options.stageFile) {
+    error = "play: --from-column needs --stage";
+    return std::nullopt;
   }
 
   std::string text;
@@ -148,6 +161,18 @@ int PlayGame(const PlayOptions& options) {
       return 1;
     }
     givenStageFile = givenStage->GamePath();
+    if (options.fromColumn) {
+      // The route is found on the quiet kit, before the game's own kit starts.
+      InstallQuietScriptedKit();
+      if (!LoadCourse(*options.stageFile, error) ||
+          !StartGivenStageAtColumn(*options.fromColumn, error)) {
+        kit::SetBackend(nullptr);
+        std::fprintf(stderr, "cagerunner-sim: %s\n", error.c_str());
+        return 1;
+      }
+      kit::SetBackend(nullptr);
+      playingGivenStage = false;  // the title's Enter starts it, as ever
+    }
   }
   if (options.dataDir) kit::SetDataDirectory(*options.dataDir);
   std::atexit(PrintExitOnProcessExit);

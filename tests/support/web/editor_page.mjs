@@ -1,0 +1,70 @@
+// The stage editor page for the browser tests: opened and settled, its cells, and real mouse
+// input aimed at cells where the page draws them.
+// Opens editor.html (with `fragment`) at `viewport` and waits for its first verdict; the page's
+// errors collect in `page.errors`.
+export async function openEditor(fixture, fragment = '', viewport = {width: 1280, height: 900}) {
+  const page = await fixture.browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  await page.goto(`${fixture.server.url}editor.html${fragment}`);
+  await page.waitForFunction(() => document.body.dataset.ready === 'true', {timeout: 30000});
+  await settled(page);
+  page.errors = errors;
+  return page;
+}
+
+// The verdict on the stage as it is now.
+export async function settled(page) {
+  await page.waitForFunction(() => {
+    const verdicts = window.cageEditor.verdicts;
+    return verdicts.length && document.getElementById('verdict').dataset.state !== 'working';
+  }, {timeout: 30000});
+  return page.evaluate(() => window.cageEditor.verdicts.at(-1));
+}
+
+export const cellsOf = (page) => page.evaluate(() => window.cageEditor.model.text());
+
+// The screen point at the middle of a cell of the zoomed view: the course is drawn inside the
+// canvas's border, below the column numbers (16 px), `view.scale` screen pixels a course pixel.
+export async function cellPoint(page, column, cell) {
+  return page.evaluate((column, cell) => {
+    const {view} = window.cageEditor;
+    const canvas = document.getElementById('zoomed');
+    const box = canvas.getBoundingClientRect();
+    const x = column * 50 + 25;
+    const y = 465 - 15 * cell + 7.5;
+    return {x: box.left + canvas.clientLeft + (x - view.left) * view.scale,
+            y: box.top + canvas.clientTop + 16 + (y - view.top) * view.scale};
+  }, column, cell);
+}
+
+// The screen point of a column's number, above the course.
+export async function rulerPoint(page, column) {
+  return page.evaluate((column) => {
+    const {view} = window.cageEditor;
+    const canvas = document.getElementById('zoomed');
+    const box = canvas.getBoundingClientRect();
+    return {x: box.left + canvas.clientLeft + (column * 50 + 25 - view.left) * view.scale,
+            y: box.top + canvas.clientTop + 8};
+  }, column);
+}
+
+export async function drag(page, from, to, steps = 8) {
+  const a = await cellPoint(page, ...from);
+  const b = await cellPoint(page, ...to);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await page.mouse.move(b.x, b.y, {steps});
+  await page.mouse.up();
+}
+
+export async function loadShipped(page, stage) {
+  await page.click(`[data-stage="${stage}"]`);
+  await page.waitForFunction((stage) => document.getElementById('notice').textContent.startsWith(`Stage ${stage}:`),
+                             {}, stage);
+  return settled(page);
+}
