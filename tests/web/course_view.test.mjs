@@ -56,6 +56,9 @@ describe('the editor course view', () => {
       await page.waitForFunction(() => /^Stage \d/.test(document.getElementById('notice').textContent));
       const result = await page.evaluate(async (shot, runFrame, channel) => {
         const {model, view} = window.cageEditor;
+        // Tall enough for the whole course below the column numbers' strip.
+        view.zoomed.style.height = '520px';
+        view.fit();
         // The game's course moves 5 pixels each run frame after its first.
         const scroll = 5 * (runFrame - 1);
         Object.assign(view, {scale: 1, left: scroll, top: 0, verdict: null, hover: null,

@@ -176,13 +176,13 @@ describe('the state shown is the state', () => {
   it('a stage opened from a link has nothing to undo', async () => {
     const page = await openEditor(fixture);
     await loadShipped(page, 2);
-    const code = await page.evaluate(async () => {
-      const {linkCode} = await import('./editor/codec.js');
-      return linkCode(window.cageEditor.model.text());
-    });
+    // The stage's editor link, as Share gives it.
+    await page.click('#share-button');
+    await page.waitForFunction(() => document.getElementById('editor-link').value !== '');
+    const link = new URL(await page.$eval('#editor-link', (e) => e.value));
     const cells = await cellsOf(page);
     await page.close();
-    const opened = await openEditor(fixture, '#stage=' + code);
+    const opened = await openEditor(fixture, link.hash);
     assert.equal(await opened.$eval('#undo', (e) => e.disabled), true);
     await ctrl(opened, 'z');
     assert.equal(await cellsOf(opened), cells);
