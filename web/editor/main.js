@@ -5,6 +5,7 @@
 import {runnerStart} from './codec.js';
 import {CourseView} from './course_view.js';
 import {$, say, showSteps} from './elements.js';
+import {gameFacts} from './game_facts.js';
 import {JumpList} from './jump_list.js';
 import {listenToPointers, setTool} from './pointer_input.js';
 import {listenToSections} from './sections.js';
@@ -22,7 +23,8 @@ import {askWorker, onWorkerAnswer, requestVerdict, startVerdicts} from './verdic
 const model = new StageModel();
 const view = new CourseView(model, $('overview'), $('zoomed'));
 const jumpList = new JumpList($('jump-list'), view);
-window.cageEditor = {verdicts: [], model, view};  // tests and benchmarks look in
+// Tests and benchmarks look in (the game's facts too, to aim at cells where the game draws them).
+window.cageEditor = {verdicts: [], model, view, facts: gameFacts};
 filesModel(model);
 shareModel(model);
 const sections = listenToSections({model, view, say});

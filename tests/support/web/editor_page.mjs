@@ -28,28 +28,33 @@ export async function settled(page) {
 
 export const cellsOf = (page) => page.evaluate(() => window.cageEditor.model.text());
 
-// The screen point at the middle of a cell of the zoomed view: the course is drawn inside the
-// canvas's border, below the column numbers (16 px), `view.scale` screen pixels a course pixel.
+// The screen point at the middle of a cell of the zoomed view, where the game draws it (by the
+// game's facts: the columns that enter at the right stand closer than the pitch): the course is
+// drawn inside the canvas's border, below the column numbers, `view.scale` screen pixels a course
+// pixel.
 export async function cellPoint(page, column, cell) {
   return page.evaluate((column, cell) => {
-    const {view} = window.cageEditor;
+    const {view, facts} = window.cageEditor;
     const canvas = document.getElementById('zoomed');
     const box = canvas.getBoundingClientRect();
-    const x = column * 50 + 25;
-    const y = 465 - 15 * cell + 7.5;
+    const shift = column >= facts.enteringColumn ? facts.enteringShift : 0;
+    const x = column * facts.columnPitch - shift + facts.columnPitch / 2;
+    const y = facts.bottomCellY - facts.cellPitch * cell + facts.cellPitch / 2;
+    const ruler = (view.top - view.coursePoint(0, 0).y) * view.scale;
     return {x: box.left + canvas.clientLeft + (x - view.left) * view.scale,
-            y: box.top + canvas.clientTop + 16 + (y - view.top) * view.scale};
+            y: box.top + canvas.clientTop + ruler + (y - view.top) * view.scale};
   }, column, cell);
 }
 
-// The screen point of a column's number, above the course.
+// The screen point of a column's number, in the strip above the course.
 export async function rulerPoint(page, column) {
   return page.evaluate((column) => {
-    const {view} = window.cageEditor;
+    const {view, facts} = window.cageEditor;
     const canvas = document.getElementById('zoomed');
     const box = canvas.getBoundingClientRect();
-    return {x: box.left + canvas.clientLeft + (column * 50 + 25 - view.left) * view.scale,
-            y: box.top + canvas.clientTop + 8};
+    const ruler = (view.top - view.coursePoint(0, 0).y) * view.scale;
+    return {x: box.left + canvas.clientLeft + (column * facts.columnPitch + facts.columnPitch / 2 - view.left) * view.scale,
+            y: box.top + canvas.clientTop + ruler / 2};
   }, column);
 }
 
