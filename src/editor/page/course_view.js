@@ -192,12 +192,15 @@ export class CourseView {
                    (kRulerHeight - this.top * this.scale) * r);
     g.imageSmoothingEnabled = this.scale < 1;
 
-    // The game's background behind the course, where a first run draws it.
-    const back = this.pictures.back;
-    if (back && this.backgroundSpacing) {
+    // The game's background behind the course, where a first run draws it: one copy scaled
+    // once for this zoom, then placed as often as it shows (scaling the picture at every copy
+    // and frame costs a software canvas tens of milliseconds at far zoom).
+    const back = this.scaledBackground();
+    if (back) {
       const spacing = this.backgroundSpacing;
+      const pictureWidth = this.pictures.back.width;
       for (let k = Math.floor(this.left / spacing); k * spacing < this.left + this.viewWidth(); ++k) {
-        g.drawImage(back, k * spacing, 0);
+        g.drawImage(back, k * spacing, 0, pictureWidth, kCourseHeight);
       }
     }
 
@@ -289,6 +292,23 @@ export class CourseView {
       const sx = (column * kColumnPitch + kColumnPitch / 2 - this.left) * this.scale;
       g.fillText(String(column), sx, 12);
     }
+  }
+
+  // The background picture at the zoomed view's screen scale, made again when the zoom changes.
+  scaledBackground() {
+    const back = this.pictures.back;
+    if (!back || !this.backgroundSpacing) return null;
+    const factor = this.scale * this.pixelRatio;
+    if (this.scaledBack?.factor !== factor) {
+      const width = Math.max(1, Math.round(back.width * factor));
+      const height = Math.max(1, Math.round(kCourseHeight * factor));
+      const canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      canvas.getContext('2d').drawImage(back, 0, 0, width, height);
+      this.scaledBack = {factor, canvas};
+    }
+    return this.scaledBack.canvas;
   }
 
   drawRunnerAtStart(g) {
