@@ -229,11 +229,11 @@ export class CourseView {
       for (let cell = 0; cell < kCellsPerColumn; ++cell) {
         if (!this.model.isBlock(column, cell)) continue;
         const surface = !this.model.isBlock(column, cell + 1);
-        const picture = surface ? this.pictures.surface : this.pictures.covered;
+        const picture = this.scaledPicture(surface ? 'surface' : 'covered');
         const x = column * kColumnPitch;
         const y = cellTop(cell);
         if (picture) {
-          g.drawImage(picture, x, y);
+          g.drawImage(picture, x, y, kColumnPitch, kCellPitch);
         } else {
           g.fillStyle = surface ? '#3d9b35' : '#6b4a2b';
           g.fillRect(x, y, kColumnPitch, kCellPitch);
@@ -292,6 +292,25 @@ export class CourseView {
       const sx = (column * kColumnPitch + kColumnPitch / 2 - this.left) * this.scale;
       g.fillText(String(column), sx, 12);
     }
+  }
+
+  // A block picture at the zoomed view's screen scale, made again when the zoom changes: drawing
+  // hundreds of scaled pictures a frame is slow on a software canvas, copying them is not.
+  scaledPicture(name) {
+    const picture = this.pictures[name];
+    if (!picture) return null;
+    const factor = this.scale * this.pixelRatio;
+    this.scaledPictures ??= {};
+    const cached = this.scaledPictures[name];
+    if (cached?.factor === factor) return cached.canvas;
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.max(1, Math.round(kColumnPitch * factor));
+    canvas.height = Math.max(1, Math.round(kCellPitch * factor));
+    const g = canvas.getContext('2d');
+    g.imageSmoothingEnabled = factor < 1;
+    g.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    this.scaledPictures[name] = {factor, canvas};
+    return canvas;
   }
 
   // The background picture at the zoomed view's screen scale, made again when the zoom changes.
