@@ -137,12 +137,21 @@ export async function benchEditor({browser, serverUrl, site, report}) {
     window.benchFrames = [];
   });
   const cellsBefore = await page.evaluate(() => window.cageEditor.model.text());
-  await page.mouse.move(box.left + 4, box.top + box.height * 0.3);
+  // The cells' band on the screen (at full zoom-out far less tall than the view): 30 cells of 15
+  // course pixels at the bottom of the course's 480, below the column numbers' 16 screen pixels.
+  const band = await page.evaluate(() => {
+    const {view} = window.cageEditor;
+    const canvas = document.getElementById('zoomed');
+    const b = canvas.getBoundingClientRect();
+    const top = b.top + canvas.clientTop + 16 + (30 - view.top) * view.scale;
+    return {left: b.left + canvas.clientLeft, width: canvas.clientWidth, top,
+            height: Math.min(450 * view.scale, canvas.clientHeight - 16)};
+  });
+  const at = (i) => ({x: band.left + 4 + (i * (band.width - 8)) / 400,
+                      y: band.top + 2 + (band.height - 4) * Math.abs(Math.sin(i / 6))});
+  await page.mouse.move(at(0).x, at(0).y);
   await page.mouse.down();
-  for (let i = 0; i < 400; ++i) {
-    await page.mouse.move(box.left + 4 + (i * (box.width - 8)) / 400,
-                          box.top + 20 + (box.height - 24) * Math.abs(Math.sin(i / 6)));
-  }
+  for (let i = 1; i <= 400; ++i) await page.mouse.move(at(i).x, at(i).y);
   const released = await page.evaluate(() => performance.now());
   await page.mouse.up();
   // The verdict on the stage as it is after the stroke (it may have come before the release).

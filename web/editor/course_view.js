@@ -215,12 +215,15 @@ export class CourseView {
                    (kRulerHeight - this.top * this.scale) * r);
     g.imageSmoothingEnabled = this.scale < 1;
 
-    // The game's background behind the course, where a first run draws it.
-    const back = this.pictures.back;
+    // The game's background behind the course, where a first run draws it: one copy scaled
+    // once for this zoom, then placed as often as it shows (scaling the picture at every copy
+    // and frame costs a software canvas tens of milliseconds at far zoom).
+    const back = this.scaledBackground();
     if (back) {
       const spacing = this.backgroundSpacing;
+      const {width, height} = this.pictures.back;  // drawn at its own size, as the game does
       for (let k = Math.floor(this.left / spacing); k * spacing < this.left + this.viewWidth(); ++k) {
-        g.drawImage(back, k * spacing, 0);
+        g.drawImage(back, k * spacing, 0, width, height);
       }
     }
 
@@ -249,11 +252,13 @@ export class CourseView {
       for (let cell = 0; cell < kCellsPerColumn; ++cell) {
         if (!this.model.isBlock(column, cell)) continue;
         const surface = !this.model.isBlock(column, cell + 1);
-        const picture = surface ? this.pictures.surface : this.pictures.covered;
+        const name = surface ? 'surface' : 'covered';
+        const picture = this.scaledPicture(name);
         const x = columnLeft(column);
         const y = cellTop(cell);
         if (picture) {
-          g.drawImage(picture, x, y);
+          // At the picture's own size, as the game draws it.
+          g.drawImage(picture, x, y, this.pictures[name].width, this.pictures[name].height);
         } else {
           g.fillStyle = surface ? '#3d9b35' : '#6b4a2b';
           g.fillRect(x, y, kColumnPitch, kCellPitch);
@@ -311,6 +316,42 @@ export class CourseView {
       const sx = (column * kColumnPitch + kColumnPitch / 2 - this.left) * this.scale;
       g.fillText(String(column), sx, 12);
     }
+  }
+
+  // A block picture at the zoomed view's screen scale, made again when the zoom changes: drawing
+  // hundreds of scaled pictures a frame is slow on a software canvas, copying them is not.
+  scaledPicture(name) {
+    const picture = this.pictures[name];
+    if (!picture) return null;
+    const factor = this.scale * this.pixelRatio;
+    this.scaledPictures ??= {};
+    const cached = this.scaledPictures[name];
+    if (cached?.factor === factor) return cached.canvas;
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.max(1, Math.round(picture.width * factor));
+    canvas.height = Math.max(1, Math.round(picture.height * factor));
+    const g = canvas.getContext('2d');
+    g.imageSmoothingEnabled = factor < 1;
+    g.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    this.scaledPictures[name] = {factor, canvas};
+    return canvas;
+  }
+
+  // The background picture at the zoomed view's screen scale, made again when the zoom changes.
+  scaledBackground() {
+    const back = this.pictures.back;
+    if (!back || !this.backgroundSpacing) return null;
+    const factor = this.scale * this.pixelRatio;
+    if (this.scaledBack?.factor !== factor) {
+      const width = Math.max(1, Math.round(back.width * factor));
+      const height = Math.max(1, Math.round(back.height * factor));
+      const canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      canvas.getContext('2d').drawImage(back, 0, 0, width, height);
+      this.scaledBack = {factor, canvas};
+    }
+    return this.scaledBack.canvas;
   }
 
   drawRunnerAtStart(g) {
