@@ -16,7 +16,7 @@ import {PredefinedNetworkConditions} from 'puppeteer-core';
 import {launchChromium} from '../../tests/support/web/browser.mjs';
 import {analyseSpeakers} from '../../tests/support/web/speakers.mjs';
 import {framesUntilLost, Keys, repo, solvedStage, toStage} from '../../tests/support/web/desktop.mjs';
-import {benchEditor} from './editor_bench.mjs';
+import {benchBefore, benchEditor} from './editor_bench.mjs';
 import {startServer} from '../../web/tools/static_server.mjs';
 
 const kBudget = {
@@ -267,6 +267,7 @@ try {
 
   // 5. The stage editor (editor_bench.mjs).
   await benchEditor({browser, serverUrl: server.url, site, report});
+  await benchBefore({browser, report});
 } finally {
   await browser.close();
   await server.close();

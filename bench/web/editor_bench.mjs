@@ -1,13 +1,18 @@
 // The stage editor against its budgets, as ratios (measured / budget; at most 1 is within): the
 // verdict after a one-cell change (95th percentile over 200 random changes on each shipped
 // stage), the verdict on a whole new stage, the longest main-thread task while drawing during a
-// verdict, and the editor's own download beside the game's.
+// verdict, a 500-cell stroke at full zoom-out (the verdict after the release, the longest task
+// during it), Play from here (the game ready after the choice), and the editor's own download
+// beside the game's. With CAGE_EDITOR_BEFORE=SITE (an earlier build of the site) the same
+// figures of that build are printed beside, as "before".
 // Called by bench.mjs; `node bench/web/editor_bench.mjs` runs it alone.
 import {readdir, stat} from 'node:fs/promises';
 import path from 'node:path';
 
-const kBudget = {changeMs: 300, newStageMs: 1000, taskMs: 50, downloadBytes: 300e3};
-const kChanges = 200;
+const kBudget = {changeMs: 150, newStageMs: 500, taskMs: 50, strokeVerdictMs: 300, strokeCells: 500,
+                 testFromHereMs: 200, downloadBytes: 300e3};
+// CAGE_EDITOR_CHANGES: fewer changes per stage, for a quicker look.
+const kChanges = Number(process.env.CAGE_EDITOR_CHANGES) || 200;
 
 async function bytesUnder(dir) {
   let total = 0;
@@ -121,6 +126,80 @@ export async function benchEditor({browser, serverUrl, site, report}) {
   report('longest main-thread task while drawing', tasks.length ? Math.max(...tasks) : 0,
          kBudget.taskMs, 'ms');
   console.log(`  ${tasks.length} tasks over 50 ms; longest gap between frames ${gap.toFixed(1)} ms`);
+
+  // 5. A long fast stroke at full zoom-out over Stage 4: at least 500 cells in 400 pointer moves.
+  const beforeStage4 = await verdictCount(page);
+  await page.click('[data-stage="4"]');
+  await verdictAfter(page, beforeStage4);
+  for (let i = 0; i < 16; ++i) await page.keyboard.press('-');
+  await page.evaluate(() => {
+    window.benchLongTasks = [];
+    window.benchFrames = [];
+  });
+  const cellsBefore = await page.evaluate(() => window.cageEditor.model.text());
+  // The cells' band on the screen (at full zoom-out far less tall than the view): 30 cells of 15
+  // course pixels at the bottom of the course's 480, below the column numbers' 16 screen pixels.
+  const band = await page.evaluate(() => {
+    const {view} = window.cageEditor;
+    const canvas = document.getElementById('zoomed');
+    const b = canvas.getBoundingClientRect();
+    const top = b.top + canvas.clientTop + 16 + (30 - view.top) * view.scale;
+    return {left: b.left + canvas.clientLeft, width: canvas.clientWidth, top,
+            height: Math.min(450 * view.scale, canvas.clientHeight - 16)};
+  });
+  const at = (i) => ({x: band.left + 4 + (i * (band.width - 8)) / 400,
+                      y: band.top + 2 + (band.height - 4) * Math.abs(Math.sin(i / 6))});
+  await page.mouse.move(at(0).x, at(0).y);
+  await page.mouse.down();
+  for (let i = 1; i <= 400; ++i) await page.mouse.move(at(i).x, at(i).y);
+  const released = await page.evaluate(() => performance.now());
+  await page.mouse.up();
+  // The verdict on the stage as it is after the stroke (it may have come before the release).
+  await page.waitForFunction(() => document.getElementById('verdict').dataset.state !== 'working',
+                             {timeout: 60000});
+  const last = await page.evaluate(() => window.cageEditor.verdicts.at(-1));
+  const stroke = await page.evaluate((before) => {
+    const after = window.cageEditor.model.text();
+    let cells = 0;
+    for (let i = 0; i < after.length; ++i) cells += after[i] !== before[i];
+    const frames = window.benchFrames;
+    let gap = 0;
+    for (let i = 1; i < frames.length; ++i) gap = Math.max(gap, frames[i] - frames[i - 1]);
+    return {cells, tasks: window.benchLongTasks, gap};
+  }, cellsBefore);
+  const afterRelease = last.shownAt === undefined ? last.latency : Math.max(0, last.shownAt - released);
+  console.log(`  the stroke set or cleared ${stroke.cells} cells; ${stroke.tasks.length} tasks over 50 ms; ` +
+              `longest gap between frames ${stroke.gap.toFixed(1)} ms`);
+  report(`verdict after a ${stroke.cells}-cell stroke's release`, afterRelease, kBudget.strokeVerdictMs, 'ms');
+  report('longest main-thread task in the stroke', stroke.tasks.length ? Math.max(...stroke.tasks) : 0,
+         kBudget.taskMs, 'ms');
+
+  // 6. Play from here: T over column 150 of Stage 1 until the game's page is ready in its frame.
+  if (await page.$('#play-from')) {
+    const beforeStage1 = await verdictCount(page);
+    await page.click('[data-stage="1"]');
+    await verdictAfter(page, beforeStage1);
+    await page.evaluate(() => window.cageEditor.view.showColumn(150));
+    const at = await page.evaluate(() => {
+      const {view} = window.cageEditor;
+      const canvas = document.getElementById('zoomed');
+      const b = canvas.getBoundingClientRect();
+      return {x: b.left + canvas.clientLeft + (150 * 50 + 25 - view.left) * view.scale,
+              y: b.top + canvas.clientTop + 16 + (400 - view.top) * view.scale};
+    });
+    await page.mouse.move(at.x, at.y);
+    const chosen = await page.evaluate(() => performance.now());
+    await page.keyboard.press('t');
+    await page.waitForFunction(() => !document.getElementById('play').hidden, {timeout: 60000});
+    const game = await (await page.$('#play-frame')).contentFrame();
+    await game.waitForFunction(() => document.getElementById('status')?.textContent === '' &&
+                               document.getElementById('stage-link-from'), {timeout: 60000});
+    const ready = await page.evaluate(() => performance.now());
+    report('Play from here: the game ready', ready - chosen, kBudget.testFromHereMs, 'ms');
+    await page.keyboard.press('Escape');
+  } else {
+    console.log('  (no Play from here in this build)');
+  }
   await page.close();
 }
 
@@ -140,8 +219,24 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   };
   try {
     await benchEditor({browser, serverUrl: server.url, site, report});
+    await benchBefore({browser, report});
   } finally {
     await browser.close();
+    await server.close();
+  }
+}
+
+// The same figures of an earlier build of the site (CAGE_EDITOR_BEFORE), for comparison.
+export async function benchBefore({browser, report}) {
+  const before = process.env.CAGE_EDITOR_BEFORE;
+  if (!before) return;
+  const {startServer} = await import('../../web/tools/static_server.mjs');
+  const server = await startServer({root: before});
+  console.log(`before (${before}):`);
+  try {
+    await benchEditor({browser, serverUrl: server.url, site: before,
+                       report: (name, ...rest) => report(`before: ${name}`, ...rest)});
+  } finally {
     await server.close();
   }
 }

@@ -48,3 +48,5 @@ void LayoutCourse();
 // 0: draws the visible columns and moves them 5 pixels left; -1 once the course has ended.
 // Any other flag: draws the last view without moving anything; always 0.
 int ScrollCourse(int flag);
+// What ScrollCourse(0) does to the course, without drawing it (for runs nobody watches).
+int MoveCourse();

@@ -20,6 +20,23 @@ void SetColumnX(int column, int x) {
   for (CellPos& pos : coursePos[column]) pos.x = x;
 }
 
+// The visible columns moved 5 pixels left, each drawn first when `draw`; -1 once the course has
+// ended. The bound follows firstColumn, so a column that enters is moved (and drawn) in the same
+// call.
+int MoveColumns(bool draw) {
+  for (int column = firstColumn; column < firstColumn + kScrolledColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell) {
+      if (draw) DrawCell(column, cell);
+      coursePos[column][cell].x -= kScrollStep;
+    }
+    if (coursePos[column][0].x <= kColumnLeftX) {
+      SetColumnX(firstColumn + kScrolledColumns, kEnteringColumnX);
+      ++firstColumn;
+    }
+  }
+  return firstColumn == kLastFirstColumn ? -1 : 0;
+}
+
 }  // namespace
 
 void LayoutCourse() {
@@ -37,17 +54,7 @@ int ScrollCourse(int flag) {
     }
     return 0;
   }
-
-  // The bound follows firstColumn, so a column that enters is moved and drawn in the same call.
-  for (int column = firstColumn; column < firstColumn + kScrolledColumns; ++column) {
-    for (int cell = 0; cell < kCellsPerColumn; ++cell) {
-      DrawCell(column, cell);
-      coursePos[column][cell].x -= kScrollStep;
-    }
-    if (coursePos[column][0].x <= kColumnLeftX) {
-      SetColumnX(firstColumn + kScrolledColumns, kEnteringColumnX);
-      ++firstColumn;
-    }
-  }
-  return firstColumn == kLastFirstColumn ? -1 : 0;
+  return MoveColumns(true);
 }
+
+int MoveCourse() { return MoveColumns(false); }

@@ -60,6 +60,36 @@ void AppendNumber(std::string& out, long value) {
   out += ',';
 }
 
+// A verdict as the page reads it; `more` is added inside the object.
+std::string VerdictJson(const solver::SolveResult& result, const std::string& more) {
+  std::string json = "{\"cleared\":" + std::string(result.cleared ? "true" : "false");
+  json += ",\"jumps\":" + std::to_string(result.jumpWindows.size());
+  json += ",\"tightestWindow\":" + std::to_string(result.tightestWindow);
+  json += ",\"furthestFrame\":" + std::to_string(result.furthestFrame);
+  json += ",\"furthestColumn\":" + std::to_string(result.furthestColumn);
+  json += ",\"endColumn\":" + std::to_string(result.endColumn);
+  json += ",\"scrollingFrames\":" + std::to_string(result.scrollingFrames);
+  json += ",\"jumpWindows\":[";
+  for (int window : result.jumpWindows) AppendNumber(json, window);
+  if (json.back() == ',') json.pop_back();
+  json += "],\"jumpWindowSpans\":[";
+  for (const auto& [first, last] : result.jumpWindowSpans) {
+    AppendNumber(json, first);
+    AppendNumber(json, last);
+  }
+  if (json.back() == ',') json.pop_back();
+  json += "],\"route\":[";
+  for (const solver::RouteFrame& at : result.route) {
+    AppendNumber(json, at.x);
+    AppendNumber(json, at.y);
+    AppendNumber(json, at.firstColumn);
+    AppendNumber(json, at.scrollX);
+    AppendNumber(json, at.space ? 1 : 0);
+  }
+  if (json.back() == ',') json.pop_back();
+  return json + "]" + more + "}";
+}
+
 }  // namespace
 
 extern "C" {
@@ -86,30 +116,44 @@ EMSCRIPTEN_KEEPALIVE int editor_solve_advance(int frames) {
 // Run frames searched since the verdict began.
 EMSCRIPTEN_KEEPALIVE int editor_solve_frames_searched() { return TheSearch().FramesSearched(); }
 
-// The verdict as JSON: cleared, jumps, tightestWindow, jumpWindows, furthestFrame, endColumn,
+// The verdict as JSON: cleared, jumps, tightestWindow, jumpWindows, jumpWindowSpans (the first and
+// last frame each jump could start on, two numbers a jump), furthestFrame, endColumn,
 // scrollingFrames, and the route as x, y, firstColumn, scrollX, space: five numbers a run frame.
 EMSCRIPTEN_KEEPALIVE const char* editor_solve_result() {
-  const solver::SolveResult result = TheSearch().Result();
-  answer = "{\"cleared\":" + std::string(result.cleared ? "true" : "false");
-  answer += ",\"jumps\":" + std::to_string(result.jumpWindows.size());
-  answer += ",\"tightestWindow\":" + std::to_string(result.tightestWindow);
-  answer += ",\"furthestFrame\":" + std::to_string(result.furthestFrame);
-  answer += ",\"furthestColumn\":" + std::to_string(result.furthestColumn);
-  answer += ",\"endColumn\":" + std::to_string(result.endColumn);
-  answer += ",\"scrollingFrames\":" + std::to_string(result.scrollingFrames);
-  answer += ",\"jumpWindows\":[";
-  for (int window : result.jumpWindows) AppendNumber(answer, window);
-  if (answer.back() == ',') answer.pop_back();
-  answer += "],\"route\":[";
-  for (const solver::RouteFrame& at : result.route) {
-    AppendNumber(answer, at.x);
-    AppendNumber(answer, at.y);
-    AppendNumber(answer, at.firstColumn);
-    AppendNumber(answer, at.scrollX);
-    AppendNumber(answer, at.space ? 1 : 0);
+  answer = VerdictJson(TheSearch().Result(), "");
+  return answer.c_str();
+}
+
+// The verdict on a file's first `size` bytes as the game reads them, the bytes that are not
+// "0" or "1" included: the verdict's JSON, with "unusual": the cells the game reads as neither a
+// block nor empty, and "firstUnusual": [column, cell] of the first (or []). A fresh search: the
+// editor's own is kept for the stage drawn. "" when the bytes cannot be read.
+EMSCRIPTEN_KEEPALIVE const char* editor_solve_file(const char* bytes, int size) {
+  if (!LoadStage(bytes, size)) {
+    answer = "";
+    return answer.c_str();
   }
-  if (answer.back() == ',') answer.pop_back();
-  answer += "]}";
+  int unusual = 0;
+  std::string first;
+  for (int column = 0; column < kCourseColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell) {
+      const int code = courseCode[column][cell];
+      if (code == kBlockCode || code == kEmptyCode) continue;
+      if (unusual++ == 0) first = std::to_string(column) + "," + std::to_string(cell);
+    }
+  }
+  answer = VerdictJson(solver::SolveCourse(), ",\"unusual\":" + std::to_string(unusual) +
+                                                  ",\"firstUnusual\":[" + first + "]");
+  return answer.c_str();
+}
+
+// Where Play from `column` starts, by the last verdict's route: "1,FRAME,FURTHEST" when its
+// runner reaches the column in run frame FRAME (0: it starts there), "0,0,FURTHEST" when it never
+// does, FURTHEST being the furthest column it reaches.
+EMSCRIPTEN_KEEPALIVE const char* editor_start_at_column(int column) {
+  const solver::ColumnStart start = solver::StartAtColumn(TheSearch().Result(), column);
+  answer = std::string(start.reached ? "1," : "0,") + std::to_string(start.moment.frame) + "," +
+           std::to_string(start.furthestColumn);
   return answer.c_str();
 }
 

@@ -1,7 +1,7 @@
 // Prints the game's facts the site's build and the editor's page use, as JSON, from the game's own
 // code: the course's geometry (with the shift of the columns that enter at the right), how the
-// runner and the blocks are drawn, the runner's start, the stage link limit, the stage files and
-// the title's pictures. Built with Emscripten and run by node at build time
+// runner, the blocks and the background are drawn, the runner's start, the stage link limit, the
+// stage files and the title's pictures. Built with Emscripten and run by node at build time
 // (web/tools/write_game_facts), so no page or build script restates them.
 #include <cstdio>
 #include <memory>
@@ -41,6 +41,10 @@ int EnteringColumnsShift() {
   return shift;
 }
 
+// The background moves as fast as the course, so against the course its copies stand still, this
+// far apart, the first at the course's left edge (as a first run draws them).
+static_assert(kBackgroundStep == kScrollStep);
+
 }  // namespace
 
 int main() {
@@ -55,6 +59,7 @@ int main() {
       "  \"columnPitch\": %d,\n  \"cellPitch\": %d,\n  \"bottomCellY\": %d,\n"
       "  \"enteringColumn\": %d,\n  \"enteringShift\": %d,\n"
       "  \"cageScale\": %s,\n  \"runnerScale\": %s,\n  \"runnerDrop\": %d,\n"
+      "  \"backgroundSpacing\": %d,\n"
       "  \"pictures\": {\"back\": %s, \"cage\": %s, \"coveredBlock\": %s, \"surfaceBlock\": %s,"
       " \"runner\": [%s, %s]},\n"
       "  \"runnerStart\": {\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d},\n"
@@ -64,7 +69,7 @@ int main() {
       "}\n",
       kCourseColumns, kCellsPerColumn, kColumnPitch, kCellPitch, kBottomCellY, kScrolledColumns,
       enteringShift, Number(kCageScale).c_str(), Number(kRunnerScale).c_str(), kRunnerDrop,
-      Quoted(kRunPictureFiles[0]).c_str(), Quoted(kRunPictureFiles[1]).c_str(),
+      kBackgroundWidth, Quoted(kRunPictureFiles[0]).c_str(), Quoted(kRunPictureFiles[1]).c_str(),
       Quoted(kRunPictureFiles[2]).c_str(), Quoted(kRunPictureFiles[3]).c_str(),
       Quoted(kRunPictureFiles[4]).c_str(), Quoted(kRunPictureFiles[5]).c_str(), runner.x, runner.y,
       runner.width, runner.height, stage_link::kMaxCodeChars, stages.c_str(),

@@ -25,7 +25,14 @@ constexpr int kRunnerDrop = 10;
 // block with no block above it), the runner's two frames.
 extern const char* const kRunPictureFiles[6];
 
+// Where every attempt starts: standing on the floor at the left, not yet rolling.
+constexpr Runner kRunnerStart = {150, 435, 0, 5.0, 30, 30, 165, 455};
+
 extern Runner runner;
+// The background: two copies of one picture this far apart, moved this far left each run frame
+// and, once one has left the screen, put back after the other.
+constexpr int kBackgroundStep = 5;
+constexpr int kBackgroundWidth = 1499;
 extern int backX1;
 extern int backX2;
 extern int backImage;
@@ -57,6 +64,24 @@ constexpr int kCollisionColumnsAfter = kScrolledColumns + 1;
 
 // The start of every attempt: the runner's start values, the course laid out, firstColumn 0.
 void ResetRun();
+
+// A moment of a run: how many run frames have been played, and the runner after the last of
+// them. The course and the background stand where those frames left them, so this is all a run
+// needs to go on exactly as the whole run would have from there.
+struct RunMoment {
+  int frame;  // 0: the start of the course (the runner fields are then not used)
+  int x;
+  int y;
+  int speedY;
+  int landing;  // runnerLanding after that frame
+};
+// Where attempts at the given stage start: the moment a stage tested from one of its columns
+// starts at. Frame 0, the default, is the start of the course. It must be a moment of the run
+// phase (before the course has ended).
+extern RunMoment givenStageMoment;
+// ResetRun, then the course and the background moved on by `moment.frame` run frames (without
+// drawing) and the runner placed as it was after them.
+void ResetRunAt(const RunMoment& moment);
 // The runner has fallen below the screen or been pushed off its left edge.
 bool RunnerLost();
 // One move of the runner after the course has scrolled: the jump (when `jumpKeyDown` and the

@@ -4,9 +4,6 @@
 #include "run/run.h"
 #include "scene/scene_state.h"
 
-// Where every attempt starts: standing on the floor at the left, not yet rolling.
-constexpr Runner kRunnerStart = {150, 435, 0, 5.0, 30, 30, 165, 455};
-
 Runner runner = kRunnerStart;
 int backX1 = 0;
 int backX2 = 1499;
@@ -16,6 +13,7 @@ int runnerImage1 = -1;
 int runnerImage2 = -1;
 RunPhase runPhase = RunPhaseNone;
 int runnerLanding = 0;
+RunMoment givenStageMoment = {0, 0, 0, 0, 0};
 
 const char* const kRunPictureFiles[6] = {"画像/back.jpg",  "画像/cage.png",
                                          "画像/block.jpg", "画像/blockAnother.png",
@@ -23,8 +21,6 @@ const char* const kRunPictureFiles[6] = {"画像/back.jpg",  "画像/cage.png",
 
 namespace {
 
-constexpr int kBackgroundStep = 5;
-constexpr int kBackgroundWidth = 1499;  // the two copies stand this far apart
 constexpr int kJumpSpeed = -19;
 constexpr int kGravity = 1;
 constexpr int kLostBelowY = 580;
@@ -67,6 +63,22 @@ void ResetRun() {
   runnerLanding = 0;  // the runner counts as landed before its first frame
 }
 
+void ResetRunAt(const RunMoment& moment) {
+  ResetRun();
+  if (moment.frame <= 0) return;
+  // The background as a first run would have it then (it otherwise runs on from the last run).
+  backX1 = 0;
+  backX2 = kBackgroundWidth;
+  for (int frame = 0; frame < moment.frame; ++frame) {
+    ScrollBackground();
+    MoveCourse();
+  }
+  runner.x = moment.x;
+  runner.y = moment.y;
+  runner.speedY = moment.speedY;
+  runnerLanding = moment.landing;
+}
+
 bool RunnerLost() { return runner.y >= kLostBelowY || runner.x <= kLostLeftX; }
 
 int StepRunner(bool jumpKeyDown) {
@@ -82,7 +94,7 @@ int StepRunner(bool jumpKeyDown) {
 
 void RunStage() {
   LoadRunImages();
-  ResetRun();
+  ResetRunAt(playingGivenStage ? givenStageMoment : RunMoment{});
   runPhase = RunPhaseRunning;
   if (PumpMessages() != 0) return;
 

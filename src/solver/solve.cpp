@@ -97,7 +97,8 @@ std::vector<RouteFrame> ReadRoute(const std::vector<std::vector<Node>>& frames,
   for (int frame = last; frame >= 1; --frame) {
     const Node& node = frames[frame][index];
     route[frame - 1] =
-        RouteFrame{node.state.x, node.state.y, columns[frame], scrolls[frame], node.space};
+        RouteFrame{node.state.x, node.state.y,      columns[frame],    scrolls[frame],
+                   node.space,   node.state.speedY, node.state.landing};
     routeIndex[frame] = index;
     index = node.parent;
   }
@@ -110,7 +111,8 @@ std::vector<RouteFrame> ReadRoute(const std::vector<std::vector<Node>>& frames,
 // (from there on it is the route).
 std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
                              const std::vector<RouteFrame>& route,
-                             const std::vector<int>& routeIndex) {
+                             const std::vector<int>& routeIndex,
+                             std::vector<std::pair<int, int>>& spans) {
   const int last = static_cast<int>(route.size());
   std::vector<int> jumps;
   for (int frame = 1; frame <= last; ++frame) {
@@ -126,6 +128,7 @@ std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
     const int previous = j == 0 ? 0 : jumps[j - 1];
     const int following = j + 1 == jumps.size() ? last + 1 : jumps[j + 1];
     int window = 0;
+    std::pair<int, int> span{0, 0};
     // The state before `start` on the route without this jump: the runner holds no Space.
     int before = routeIndex[previous];
     for (int start = previous + 1; start < following && before != -1; ++start) {
@@ -136,11 +139,15 @@ std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
           ++frame;
           index = next(frame, index, frame != jumps[j] && route[frame - 1].space);
         }
-        if (index != -1) ++window;
+        if (index != -1) {
+          if (window++ == 0) span.first = start;
+          span.second = start;
+        }
       }
       before = next(start, before, false);
     }
     windows.push_back(window);
+    spans.push_back(span);
   }
   return windows;
 }
@@ -234,7 +241,7 @@ Search::Search() : data_(std::make_unique<Data>()) {
   };
   keep();
   while (true) {
-    const int courseEnd = ScrollCourse(0);
+    const int courseEnd = MoveCourse();
     keep();
     if (courseEnd == -1) break;
   }
@@ -282,7 +289,7 @@ void Search::Start() {
   }
   // The course's scrolling as it stood after frame start - 1.
   ResetRun();
-  for (int f = 1; f < d.start; ++f) ScrollCourse(0);
+  for (int f = 1; f < d.start; ++f) MoveCourse();
   d.frame = d.start;
 }
 
@@ -306,7 +313,7 @@ bool Search::Advance(int frames) {
       break;
     }
 
-    const int courseEnd = ScrollCourse(0);
+    const int courseEnd = MoveCourse();
     std::vector<Node> next;
     next.reserve(2 * d.alive.size());
     d.seen.Clear(2 * d.alive.size());
@@ -366,7 +373,7 @@ SolveResult Search::Result() const {
   for (int f = 1; f <= last; ++f) {
     if (result.route[f - 1].space) result.spaceFrames.insert(f);
   }
-  result.jumpWindows = JumpWindows(d.frames, result.route, routeIndex);
+  result.jumpWindows = JumpWindows(d.frames, result.route, routeIndex, result.jumpWindowSpans);
   if (!result.jumpWindows.empty()) {
     result.tightestWindow = *std::min_element(result.jumpWindows.begin(), result.jumpWindows.end());
   }
@@ -379,6 +386,32 @@ SolveResult SolveCourse() {
   while (!search.Advance(1 << 20)) {
   }
   return search.Result();
+}
+
+ColumnStart StartAtColumn(const SolveResult& result, int column) {
+  // The course column under the front of the runner's box.
+  auto frontColumn = [](int x, int scrollX) {
+    return (x + scrollX + kRunnerStart.width - 1) / kColumnPitch;
+  };
+  ColumnStart start;
+  start.furthestColumn = frontColumn(kRunnerStart.x, 0);
+  if (column <= start.furthestColumn) {
+    start.reached = true;
+    return start;
+  }
+  // The frame in which the course ends leaves the run phase: a run cannot go on from after it.
+  const int last = std::min(static_cast<int>(result.route.size()), result.scrollingFrames - 1);
+  for (int frame = 1; frame <= last; ++frame) {
+    const RouteFrame& at = result.route[frame - 1];
+    const int front = frontColumn(at.x, at.scrollX);
+    start.furthestColumn = std::max(start.furthestColumn, front);
+    if (front >= column) {
+      start.reached = true;
+      start.moment = RunMoment{frame, at.x, at.y, at.speedY, at.landing};
+      return start;
+    }
+  }
+  return start;
 }
 
 std::string DescribeFailure(const SolveResult& result) {

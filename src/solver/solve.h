@@ -6,7 +6,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "run/run.h"
 
 namespace solver {
 
@@ -17,6 +20,8 @@ struct RouteFrame {
   int firstColumn;
   int scrollX;  // how far the course has moved left so far, in pixels: x + scrollX is on the course
   bool space;   // Space held in this frame: a jump starts here
+  int speedY;
+  int landing;  // the collision's result: 0 landed
 };
 
 struct SolveResult {
@@ -32,6 +37,8 @@ struct SolveResult {
   // For each jump of a clearing route, on how many frames between its neighbouring jumps it
   // could start and the stage still be cleared (the route's own frame included).
   std::vector<int> jumpWindows;
+  // For each jump, the first and the last of those frames.
+  std::vector<std::pair<int, int>> jumpWindowSpans;
   int tightestWindow = 0;  // the smallest of jumpWindows; 0 without jumps
   // When not cleared: the course column at the front of the runner where the furthest attempt
   // ended, the place to look at.
@@ -65,6 +72,17 @@ class Search {
   struct Data;
   std::unique_ptr<Data> data_;
 };
+
+// Where a run tested from a course column starts: the moment of the route (the one that clears
+// the stage, or else the attempt that survived longest) at which the runner's front first reaches
+// that column, during the run phase. Touches nothing of the game's state (a search may be under
+// way).
+struct ColumnStart {
+  bool reached = false;
+  RunMoment moment{};      // when reached; frame 0 for the columns the runner starts on
+  int furthestColumn = 0;  // the furthest column the route's runner reaches in the run phase
+};
+ColumnStart StartAtColumn(const SolveResult& result, int column);
 
 // One line saying how far the furthest attempt got, for stderr.
 std::string DescribeFailure(const SolveResult& result);

@@ -43,6 +43,9 @@ TEST(SimPlay, RefusesBadOptionsWithOneLineAndStatusTwo) {
       {"unknown option", {"--frobnicate"}},
       {"keys script malformed", {}, "3 - x enter\n"},
       {"keys script frame too large", {}, "99999999999 enter\n"},
+      {"from-column without a stage", {"--from-column", "100"}},
+      {"from-column past the course", {"--from-column", "300"}},
+      {"from-column a word", {"--from-column", "middle"}},
   };
   for (const BadPlay& c : cases) {
     const fs::path keys = e2e::WriteScratchFile("sim-command", "keys.txt", c.keys);

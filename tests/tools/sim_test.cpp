@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,7 +12,10 @@
 #include <string>
 
 #include "harness.h"
+#include "run/run.h"
+#include "shell/shell.h"
 #include "sim/check.h"
+#include "sim/from_column.h"
 #include "sim/input_script.h"
 #include "sim/run_driver.h"
 #include "sim/trace.h"
@@ -132,13 +136,18 @@ TEST(Solve, TheJumpWindowCountsTheFramesOnWhichTheJumpStillClears) {
     ASSERT_TRUE(result.cleared) << width;
     ASSERT_EQ(result.jumpWindows.size(), 1u) << width;
     int clearing = 0;
+    int first = 0, last = 0;  // the first and the last frame that clears
     for (int frame = 1; frame <= result.scrollingFrames; ++frame) {
-      clearing +=
-          sim::PlayRun(sim::InputScript::FromFrames({frame})).outcome == sim::RunOutcome::Clear;
+      if (sim::PlayRun(sim::InputScript::FromFrames({frame})).outcome != sim::RunOutcome::Clear)
+        continue;
+      ++clearing;
+      if (first == 0) first = frame;
+      last = frame;
     }
     // Without any jump the runner falls into the pit.
     EXPECT_EQ(result.tightestWindow, clearing) << width;
     EXPECT_EQ(result.jumpWindows[0], clearing) << width;
+    EXPECT_EQ(result.jumpWindowSpans[0], std::make_pair(first, last)) << width;
     EXPECT_GT(clearing, 0) << width;
   }
 }
@@ -195,6 +204,83 @@ TEST(Solve, AnIncrementalSearchAgreesWithAFreshOne) {
       EXPECT_EQ(kept.route[f].y, fresh.route[f].y) << "change " << change << " frame " << f;
     }
   }
+}
+
+// A run started where the route reaches a column, given the route's inputs, goes on exactly as the
+// whole run does from that frame: the same trace rows, the same end.
+TEST(FromColumn, ARunFromAColumnIsTheWholeRunFromThatFrameOn) {
+  auto shipped = [](int stage) {
+    std::ifstream in(e2e::StageFile(stage), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const std::string steps = Course([](int c) { return c % 20 < 3 && c > 10 ? 0 : 1 + c % 7 / 5; });
+  struct Case {
+    const char* name;
+    std::string course;
+    int column;
+  };
+  const Case cases[] = {
+      {"Stage 1 early", shipped(1), 20}, {"Stage 1 middle", shipped(1), 150},
+      {"Stage 2", shipped(2), 100},      {"Stage 3", shipped(3), 210},
+      {"Stage 4 late", shipped(4), 280}, {"pits and steps, mid-jump", steps, 51},
+      {"the start column", steps, 2},
+  };
+  for (const Case& c : cases) {
+    const solver::SolveResult solved = SolveOf(c.course);
+    ASSERT_TRUE(solved.cleared) << c.name;
+    const std::string script = sim::FormatInputScript(solved.spaceFrames);
+    const std::string whole = TraceOf(c.course, script);
+
+    sim::InstallQuietScriptedKit();
+    std::string error;
+    ASSERT_TRUE(sim::LoadCourse(e2e::WriteScratchFile("stage", "from.txt", c.course), error));
+    const auto frame = sim::StartGivenStageAtColumn(c.column, error);
+    ASSERT_TRUE(frame) << c.name << ": " << error;
+    std::ostringstream out;
+    sim::WriteTrace(*sim::ParseInputScript(script, error), out);
+    playingGivenStage = false;
+    givenStageMoment = RunMoment{};
+    const std::string from = out.str();
+
+    // Row 0 is the header in both; the run from the column starts with run frame `frame` + 1.
+    EXPECT_EQ(Line(from, 0), Line(whole, 0)) << c.name;
+    int rows = 0;
+    for (int row = 1; !Line(from, row).empty(); ++row, ++rows) {
+      ASSERT_EQ(Line(from, row), Line(whole, *frame + row)) << c.name << ", row " << row;
+    }
+    EXPECT_EQ(rows + *frame, static_cast<int>(std::count(whole.begin(), whole.end(), '\n')) - 1)
+        << c.name;
+    EXPECT_EQ(LastLine(from), LastLine(whole)) << c.name;
+    if (c.column <= 3) {
+      EXPECT_EQ(*frame, 0) << c.name;
+    } else {  // the runner's front has just reached the column
+      const solver::RouteFrame& at = solved.route[*frame - 1];
+      EXPECT_EQ((at.x + at.scrollX + 29) / 50, c.column) << c.name;
+    }
+  }
+}
+
+TEST(FromColumn, AColumnTheRouteNeverReachesNamesTheFurthestItDoes) {
+  const std::string course = Course([](int c) { return c >= 80 && c < 86 ? 0 : 1; });
+  const solver::SolveResult solved = SolveOf(course);
+  ASSERT_FALSE(solved.cleared);
+  const solver::ColumnStart beyond = solver::StartAtColumn(solved, 200);
+  EXPECT_FALSE(beyond.reached);
+  EXPECT_GE(beyond.furthestColumn, 79);
+  EXPECT_LE(beyond.furthestColumn, 86);
+  std::string error;
+  EXPECT_FALSE(sim::StartGivenStageAtColumn(200, error));
+  EXPECT_NE(error.find("furthest it reaches is column " + std::to_string(beyond.furthestColumn)),
+            std::string::npos)
+      << error;
+  // The furthest column itself can be started from.
+  EXPECT_TRUE(solver::StartAtColumn(solved, beyond.furthestColumn).reached);
+  // A cleared stage's route leaves the run phase before its runner reaches the last columns.
+  const solver::SolveResult floor = SolveOf(Course([](int) { return 1; }));
+  const solver::ColumnStart last = solver::StartAtColumn(floor, 299);
+  EXPECT_FALSE(last.reached);
+  EXPECT_TRUE(solver::StartAtColumn(floor, last.furthestColumn).reached);
+  playingGivenStage = false;
 }
 
 TEST(Check, PassesOnlyWellFormedClearableStages) {

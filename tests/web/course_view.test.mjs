@@ -56,14 +56,19 @@ describe('the editor course view', () => {
       await page.waitForFunction(() => /^Stage \d/.test(document.getElementById('notice').textContent));
       const result = await page.evaluate(async (shot, runFrame, channel) => {
         const {model, view} = window.cageEditor;
+        // Tall enough for the whole course below the column numbers' strip.
+        view.zoomed.style.height = '520px';
+        view.fit();
         // The game's course moves 5 pixels each run frame after its first.
         const scroll = 5 * (runFrame - 1);
         Object.assign(view, {scale: 1, left: scroll, top: 0, verdict: null, hover: null,
                              rectangle: null});
         view.drawZoomed();
         const canvas = view.zoomed;
-        if (canvas.width < 640 || canvas.height < 480) return {error: 'the view is too small'};
-        const editor = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+        // The course starts below the column numbers' strip.
+        const below = -view.coursePoint(0, 0).y;
+        if (canvas.width < 640 || canvas.height < below + 480) return {error: 'the view is too small'};
+        const editor = canvas.getContext('2d').getImageData(0, below, 640, 480).data;
         const bitmap = await createImageBitmap(await (await fetch(shot)).blob());
         const frame = new OffscreenCanvas(640, 480).getContext('2d');
         frame.drawImage(bitmap, 0, 0);

@@ -9,63 +9,13 @@ import {describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
 import {sim, stageFile} from '../support/web/desktop.mjs';
+import {cellsOf, drag, loadShipped, openEditor as openEditorPage, settled} from '../support/web/editor_page.mjs';
 import {useSite} from '../support/web/site_fixture.mjs';
 
 const run = promisify(execFile);
 const fixture = useSite();
 
-async function openEditor(fragment = '') {
-  const page = await fixture.browser.newPage();
-  await page.setViewport({width: 1280, height: 900});
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  await page.goto(`${fixture.server.url}editor.html${fragment}`);
-  await page.waitForFunction(() => document.body.dataset.ready === 'true', {timeout: 30000});
-  await settled(page);
-  page.errors = errors;
-  return page;
-}
-
-// The verdict on the stage as it is now.
-async function settled(page) {
-  await page.waitForFunction(() => {
-    const verdicts = window.cageEditor.verdicts;
-    return verdicts.length && document.getElementById('verdict').dataset.state !== 'working';
-  }, {timeout: 30000});
-  return page.evaluate(() => window.cageEditor.verdicts.at(-1));
-}
-
-const cellsOf = (page) => page.evaluate(() => window.cageEditor.model.text());
-
-// The screen point at the middle of a cell of the zoomed view.
-async function cellPoint(page, column, cell) {
-  return page.evaluate((column, cell) => {
-    const {view} = window.cageEditor;
-    const box = document.getElementById('zoomed').getBoundingClientRect();
-    const x = column * 50 + 25;
-    const y = 465 - 15 * cell + 7;
-    return {x: box.left + (x - view.left) * view.scale, y: box.top + (y - view.top) * view.scale};
-  }, column, cell);
-}
-
-async function drag(page, from, to) {
-  const a = await cellPoint(page, ...from);
-  const b = await cellPoint(page, ...to);
-  await page.mouse.move(a.x, a.y);
-  await page.mouse.down();
-  await page.mouse.move(b.x, b.y, {steps: 8});
-  await page.mouse.up();
-}
-
-async function loadShipped(page, stage) {
-  await page.click(`[data-stage="${stage}"]`);
-  await page.waitForFunction((stage) => document.getElementById('notice').textContent.startsWith(`Stage ${stage}:`),
-                             {}, stage);
-  return settled(page);
-}
+const openEditor = (fragment) => openEditorPage(fixture, fragment);
 
 const fileText = async (file) => (await readFile(file)).toString('latin1');
 
@@ -316,7 +266,9 @@ describe('stage files and links', () => {
     for (const code of ['9zAAAA', '1r' + 'A'.repeat(40), '1z<b>bold</b>']) {
       const page = await openEditor('#stage=' + code);
       const notice = await page.$eval('#notice', (e) => e.textContent);
-      assert.match(notice, /stage link is damaged/);
+      // Said once, and the four stages are above.
+      assert.match(notice, /^Stage link .*\. Start from one of the four stages above/);
+      assert.equal(notice.match(/stage link/gi).length, 1, notice);
       assert.equal(await page.$eval('#notice', (e) => e.children.length), 0, 'text only');
       assert.equal(await cellsOf(page), '0'.repeat(9000));
       assert.equal(await page.$$eval('[data-stage]', (b) => b.length), 4);

@@ -2,6 +2,8 @@
 // plays the whole game headless. It runs the game's own code; it never restates a rule.
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "kit/command_line.h"
 #include "kit/info_options.h"
 #include "sim/check.h"
+#include "sim/from_column.h"
 #include "sim/input_script.h"
 #include "sim/link.h"
 #include "sim/play.h"
@@ -21,11 +24,13 @@ namespace {
 
 constexpr char kUsage[] =
     "usage:\n"
-    "  cagerunner-sim trace STAGE_FILE [INPUT_SCRIPT]   CSV trace of one run\n"
+    "  cagerunner-sim trace STAGE_FILE [INPUT_SCRIPT] [--from-column N]\n"
+    "                                                   CSV trace of one run (from column N:\n"
+    "                                                   from where the solver's route reaches it)\n"
     "  cagerunner-sim solve STAGE_FILE                  an input script that clears the stage\n"
     "  cagerunner-sim check STAGE_FILE                  report on a stage file\n"
     "  cagerunner-sim play KEYS_SCRIPT [--data DIR] [--shot N=FILE.png]... [--close-at N]\n"
-    "                     [--stats] [--audio] [--stage STAGE_FILE]\n"
+    "                     [--stats] [--audio] [--stage STAGE_FILE [--from-column N]]\n"
     "                                                   the whole game headless\n"
     "  cagerunner-sim link STAGE_FILE                   the stage's link code\n"
     "  cagerunner-sim unlink CODE                       the stage file of a link code\n"
@@ -52,9 +57,18 @@ void PrintError(const std::string& error) {
 
 using Operands = std::vector<std::string>;
 
-int Trace(const Operands& operands) {
-  sim::InputScript input;
+int Trace(const kit::SplitArguments& given) {
+  const Operands& operands = given.operands;
+  std::optional<int> fromColumn;
   std::string error;
+  for (const kit::GivenOption& option : given.options) {  // --from-column, the only one
+    fromColumn = sim::ParseColumn(option.value, error);
+    if (!fromColumn) {
+      PrintError("trace: " + error);
+      return 2;
+    }
+  }
+  sim::InputScript input;
   if (operands.size() == 2) {
     std::string text;
     if (!sim::ReadTextFile(operands[1], kit::script::kMaxScriptBytes, text, error)) {
@@ -73,11 +87,21 @@ int Trace(const Operands& operands) {
     PrintError(error);
     return 2;
   }
+  if (fromColumn) {
+    const auto frame = sim::StartGivenStageAtColumn(*fromColumn, error);
+    if (!frame) {
+      PrintError(error);
+      return 1;
+    }
+    std::fprintf(stderr, "cagerunner-sim: the route reaches column %d in run frame %d\n",
+                 *fromColumn, *frame);
+  }
   sim::WriteTrace(input, std::cout);
   return 0;
 }
 
-int Solve(const Operands& operands) {
+int Solve(const kit::SplitArguments& given) {
+  const Operands& operands = given.operands;
   sim::InstallQuietScriptedKit();
   std::string error;
   if (!sim::LoadCourse(operands[0], error)) {
@@ -100,24 +124,45 @@ int Solve(const Operands& operands) {
   return 0;
 }
 
-// A command, the operands it takes and how it runs; play parses its own options.
+constexpr kit::OptionSpec kTraceOptions[] = {{"--from-column", true}};
+
+// A command, the options and operands it takes and how it runs; play parses its own options.
 struct Command {
   std::string_view name;
+  std::span<const kit::OptionSpec> options;
   std::string_view operands;  // as the usage names them
   size_t fewest;
   size_t most;
-  int (*run)(const Operands&);
+  int (*run)(const kit::SplitArguments&);
 };
 
 const Command kCommands[] = {
-    {"trace", "STAGE_FILE [INPUT_SCRIPT]", 1, 2, Trace},
-    {"solve", "STAGE_FILE", 1, 1, Solve},
-    {"check", "STAGE_FILE", 1, 1,
-     [](const Operands& operands) { return sim::CheckStageFile(operands[0], std::cout); }},
-    {"link", "STAGE_FILE", 1, 1,
-     [](const Operands& operands) { return sim::PrintLinkCode(operands[0], std::cout); }},
-    {"unlink", "CODE", 1, 1,
-     [](const Operands& operands) { return sim::PrintUnlinkedStage(operands[0], std::cout); }},
+    {"trace", kTraceOptions, "STAGE_FILE [INPUT_SCRIPT] [--from-column N]", 1, 2, Trace},
+    {"solve", {}, "STAGE_FILE", 1, 1, Solve},
+    {"check",
+     {},
+     "STAGE_FILE",
+     1,
+     1,
+     [](const kit::SplitArguments& given) {
+       return sim::CheckStageFile(given.operands[0], std::cout);
+     }},
+    {"link",
+     {},
+     "STAGE_FILE",
+     1,
+     1,
+     [](const kit::SplitArguments& given) {
+       return sim::PrintLinkCode(given.operands[0], std::cout);
+     }},
+    {"unlink",
+     {},
+     "CODE",
+     1,
+     1,
+     [](const kit::SplitArguments& given) {
+       return sim::PrintUnlinkedStage(given.operands[0], std::cout);
+     }},
 };
 
 int Play(const std::vector<std::string>& args) {
@@ -135,13 +180,13 @@ int RunCommand(const std::string& name, const std::vector<std::string>& args) {
   for (const Command& command : kCommands) {
     if (command.name != name) continue;
     std::string error;
-    const auto split = kit::SplitCommandLine(args, {}, error);
+    const auto split = kit::SplitCommandLine(args, command.options, error);
     if (!split) return UsageError(name + ": " + error);
     const size_t count = split->operands.size();
     if (count < command.fewest || count > command.most) {
       return UsageError(name + " takes " + std::string(command.operands));
     }
-    return command.run(split->operands);
+    return command.run(*split);
   }
   if (name.size() > 1 && name[0] == '-') return UsageError("unknown option \"" + name + "\"");
   return UsageError("unknown command \"" + name + "\"");

@@ -14,6 +14,8 @@
 #include "kit/sdl/sdl_backend.h"
 #include "play/scene_lines.h"
 #include "shell/shell.h"
+#include "sim/from_column.h"
+#include "sim/run_driver.h"
 #include "sim/text_file.h"
 
 namespace sim {
@@ -69,8 +71,9 @@ void PrintExitOnProcessExit() {
 std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& args,
                                               std::string& error) {
   static constexpr kit::OptionSpec kOptions[] = {
-      {"--data", true}, {"--stage", true}, {"--close-at", true},
-      {"--shot", true}, {"--stats"},       {"--audio"},
+      {"--data", true},     {"--stage", true}, {"--from-column", true},
+      {"--close-at", true}, {"--shot", true},  {"--stats"},
+      {"--audio"},
   };
   // A command line the tool cannot take says where its usage is.
   const auto usageError = [&](const std::string& what) {
@@ -94,6 +97,12 @@ std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& ar
       options.dataDir = std::filesystem::absolute(value);
     } else if (option.name == "--stage") {
       options.stageFile = value;
+    } else if (option.name == "--from-column") {
+      options.fromColumn = ParseColumn(value, error);
+      if (!options.fromColumn) {
+        error = "play: " + error;
+        return std::nullopt;
+      }
     } else if (option.name == "--stats") {
       options.stats = true;
     } else if (option.name == "--audio") {
@@ -117,6 +126,11 @@ std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& ar
         return std::nullopt;
       }
     }
+  }
+
+  if (options.fromColumn && !options.stageFile) {
+    error = "play: --from-column needs --stage";
+    return std::nullopt;
   }
 
   std::string text;
@@ -151,6 +165,18 @@ int PlayGame(const PlayOptions& options) {
       return 1;
     }
     givenStageFile = givenStage->GamePath();
+    if (options.fromColumn) {
+      // The route is found on the quiet kit, before the game's own kit starts.
+      InstallQuietScriptedKit();
+      if (!LoadCourse(*options.stageFile, error) ||
+          !StartGivenStageAtColumn(*options.fromColumn, error)) {
+        kit::SetBackend(nullptr);
+        std::fprintf(stderr, "cagerunner-sim: %s\n", error.c_str());
+        return 1;
+      }
+      kit::SetBackend(nullptr);
+      playingGivenStage = false;  // the title's Enter starts it, as ever
+    }
   }
   if (options.dataDir) kit::SetDataDirectory(*options.dataDir);
   std::atexit(PrintExitOnProcessExit);

@@ -25,11 +25,14 @@ struct PlayOptions {
   bool audio = false;
   // A stage file Enter on the title plays, as `cagerunner STAGE_FILE` does.
   std::optional<std::filesystem::path> stageFile;
+  // With stageFile: its runs start where the solver's route reaches this column.
+  std::optional<int> fromColumn;
 };
 
 // The arguments after "play": KEYS_SCRIPT and, before or after it, --data DIR, --shot N=FILE.png
-// (any number), --close-at N, --stats, --audio, --stage FILE; "--" ends the options. Reads and
-// parses the keys script. On a usage error returns nullopt with `error` set to one line.
+// (any number), --close-at N, --stats, --audio, --stage FILE, --from-column N (with --stage); "--"
+// ends the options. Reads and parses the keys script. On a usage error returns nullopt with `error`
+// set to one line.
 std::optional<PlayOptions> ParsePlayArguments(const std::vector<std::string>& args,
                                               std::string& error);
 

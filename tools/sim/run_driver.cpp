@@ -1,5 +1,6 @@
 #include "sim/run_driver.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "course/course.h"
@@ -39,7 +40,9 @@ bool LoadCourse(const std::filesystem::path& stageFile, std::string& error) {
 
 RunResult PlayRun(const InputScript& input, const std::function<void(int frame)>& onFrame) {
   kit::ScriptedInput& kit = *installedInput;
-  const int start = kit.FramesPresented();
+  // A given stage started at a moment of its run goes on numbering its run frames from there.
+  const int start =
+      kit.FramesPresented() - (playingGivenStage ? std::max(0, givenStageMoment.frame) : 0);
   kit.SetKeySource([&input, start](int frame, int code) {
     return code == kKeySpace && input.SpaceHeld(frame - start);
   });

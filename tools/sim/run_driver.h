@@ -22,11 +22,12 @@ enum class RunOutcome { Clear, GameOver, Closed };
 
 struct RunResult {
   RunOutcome outcome;
-  int framesPresented;
+  int framesPresented;  // the last run frame presented
 };
 
 // Plays one whole RunStage on the course already loaded, holding Space in the script's frames.
-// `onFrame` is called after each presented run frame.
+// `onFrame` is called after each presented run frame. A given stage started at a moment of its
+// run (sim/from_column.h) numbers its frames, and reads the script, from that moment on.
 RunResult PlayRun(const InputScript& input, const std::function<void(int frame)>& onFrame = {});
 
 }  // namespace sim

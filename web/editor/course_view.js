@@ -22,6 +22,9 @@ const kHamsterScale = gameFacts.runnerScale;
 const kHamsterDrop = gameFacts.runnerDrop;
 
 const kOverviewCell = 3;
+// The column numbers' strip along the top of the zoomed view, above the course (clicking a number
+// plays from that column).
+export const kRulerHeight = 16;
 
 // The course x of a column's left edge, where the game draws it.
 export function columnLeft(column) {
@@ -32,11 +35,16 @@ export function cellTop(cell) {
   return kBottomCellY - kCellPitch * cell;
 }
 
+// The column the game draws at a course x (it may lie outside the course).
+export function columnAt(courseX) {
+  // Where columns overlap, the later one is drawn on top.
+  const column = Math.floor((courseX + kEnteringShift) / kColumnPitch);
+  return column < kEnteringColumn ? Math.floor(courseX / kColumnPitch) : column;
+}
+
 // The cell at a course point, or null outside the grid.
 export function cellAt(courseX, courseY) {
-  // Where columns overlap, the later one is drawn on top.
-  let column = Math.floor((courseX + kEnteringShift) / kColumnPitch);
-  if (column < kEnteringColumn) column = Math.floor(courseX / kColumnPitch);
+  const column = columnAt(courseX);
   const cell = Math.floor((kCourseHeight - 1 - courseY) / kCellPitch);
   if (column < 0 || column >= kColumns || cell < 0 || cell >= kCellsPerColumn) return null;
   return {column, cell};
@@ -59,12 +67,18 @@ export class CourseView {
     this.zoomed = zoomed;
     this.scale = 1;  // screen pixels per course pixel in the zoomed view
     this.left = 0;   // course x at the zoomed view's left edge
-    this.top = 0;    // course y at its top edge
+    this.top = Infinity;  // course y at its top edge: at first the bottom, where the floor is
     this.verdict = null;
     this.runnerStart = null;
     this.hover = null;
     this.rectangle = null;  // {from, to, value} while the rectangle tool drags
+    this.testColumn = null;  // the column last played from, marked
+    this.selection = null;   // {first, last}: the columns selected
+    this.focusJump = null;   // a jump of the route whose window is drawn (jump_list.js)
     this.pictures = {};
+    // How far apart the game draws the copies of its background picture along the course (a first
+    // run's, the first at the course's left edge).
+    this.backgroundSpacing = gameFacts.backgroundSpacing;
     this.scheduled = false;
     overview.width = kColumns * kOverviewCell;
     overview.height = kCellsPerColumn * kOverviewCell;
@@ -78,13 +92,13 @@ export class CourseView {
     this.draw();
   }
 
-  // The zoomed view's size follows its box on the page.
+  // The zoomed view's size follows its content box on the page (inside its border, where the
+  // course is drawn).
   fit() {
-    const box = this.zoomed.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     this.pixelRatio = ratio;
-    this.zoomed.width = Math.max(1, Math.round(box.width * ratio));
-    this.zoomed.height = Math.max(1, Math.round(box.height * ratio));
+    this.zoomed.width = Math.max(1, Math.round(this.zoomed.clientWidth * ratio));
+    this.zoomed.height = Math.max(1, Math.round(this.zoomed.clientHeight * ratio));
     this.clamp();
     this.draw();
   }
@@ -94,7 +108,7 @@ export class CourseView {
   }
 
   viewHeight() {
-    return this.zoomed.height / this.pixelRatio / this.scale;
+    return (this.zoomed.height / this.pixelRatio - kRulerHeight) / this.scale;
   }
 
   clamp() {
@@ -115,11 +129,11 @@ export class CourseView {
   // Zooms by `factor` keeping the course point under the screen point (sx, sy) in place.
   zoomAt(factor, sx, sy) {
     const courseX = this.left + sx / this.scale;
-    const courseY = this.top + sy / this.scale;
+    const courseY = this.top + (sy - kRulerHeight) / this.scale;
     this.scale *= factor;
     this.clamp();
     this.left = courseX - sx / this.scale;
-    this.top = courseY - sy / this.scale;
+    this.top = courseY - (sy - kRulerHeight) / this.scale;
     this.clamp();
     this.draw();
   }
@@ -131,9 +145,10 @@ export class CourseView {
     this.draw();
   }
 
-  // The course point under a screen point of the zoomed view (CSS pixels from its corner).
+  // The course point under a screen point of the zoomed view (CSS pixels from the corner of its
+  // content box); above the course, on the column numbers, y is negative.
   coursePoint(sx, sy) {
-    return {x: this.left + sx / this.scale, y: this.top + sy / this.scale};
+    return {x: this.left + sx / this.scale, y: this.top + (sy - kRulerHeight) / this.scale};
   }
 
   setVerdict(verdict) {
@@ -168,11 +183,26 @@ export class CourseView {
     const toOverview = c / kColumnPitch;
     this.drawRoute(g, toOverview, 0, 0, (y) => (y - (kCourseHeight - kCellsPerColumn * kCellPitch)) *
         (c / kCellPitch));
-    // The part the zoomed view shows.
-    g.strokeStyle = '#d11';
-    g.lineWidth = 2;
-    g.strokeRect(this.left * toOverview + 1, 1, this.viewWidth() * toOverview - 2,
-                 this.overview.height - 2);
+    // The part the zoomed view shows: the rest shaded (so no cell is hidden), its sides in red.
+    const toRows = c / kCellPitch;
+    const x0 = Math.round(this.left * toOverview);
+    const x1 = Math.round((this.left + this.viewWidth()) * toOverview);
+    const top = kCourseHeight - kCellsPerColumn * kCellPitch;
+    const y0 = Math.max(0, Math.round((this.top - top) * toRows));
+    const y1 = Math.min(this.overview.height, Math.round((this.top + this.viewHeight() - top) * toRows));
+    g.fillStyle = 'rgba(20,30,40,0.28)';
+    g.fillRect(0, 0, x0, this.overview.height);
+    g.fillRect(x1, 0, this.overview.width - x1, this.overview.height);
+    g.fillRect(x0, 0, x1 - x0, y0);
+    g.fillRect(x0, y1, x1 - x0, this.overview.height - y1);
+    if (this.selection) {
+      g.fillStyle = 'rgba(255,190,0,0.45)';
+      g.fillRect(this.selection.first * c, 0, (this.selection.last - this.selection.first + 1) * c,
+                 this.overview.height);
+    }
+    g.fillStyle = '#d11';
+    g.fillRect(x0, 0, 1, this.overview.height);
+    g.fillRect(x1 - 1, 0, 1, this.overview.height);
   }
 
   drawZoomed() {
@@ -182,8 +212,20 @@ export class CourseView {
     g.fillStyle = '#9fd4f2';
     g.fillRect(0, 0, this.zoomed.width, this.zoomed.height);
     g.setTransform(r * this.scale, 0, 0, r * this.scale, -this.left * r * this.scale,
-                   -this.top * r * this.scale);
+                   (kRulerHeight - this.top * this.scale) * r);
     g.imageSmoothingEnabled = this.scale < 1;
+
+    // The game's background behind the course, where a first run draws it: one copy scaled
+    // once for this zoom, then placed as often as it shows (scaling the picture at every copy
+    // and frame costs a software canvas tens of milliseconds at far zoom).
+    const back = this.scaledBackground();
+    if (back) {
+      const spacing = this.backgroundSpacing;
+      const {width, height} = this.pictures.back;  // drawn at its own size, as the game does
+      for (let k = Math.floor(this.left / spacing); k * spacing < this.left + this.viewWidth(); ++k) {
+        g.drawImage(back, k * spacing, 0, width, height);
+      }
+    }
 
     const first = Math.max(0, Math.floor(this.left / kColumnPitch));
     const last = Math.min(kColumns - 1, Math.floor((this.left + this.viewWidth()) / kColumnPitch));
@@ -210,11 +252,13 @@ export class CourseView {
       for (let cell = 0; cell < kCellsPerColumn; ++cell) {
         if (!this.model.isBlock(column, cell)) continue;
         const surface = !this.model.isBlock(column, cell + 1);
-        const picture = surface ? this.pictures.surface : this.pictures.covered;
+        const name = surface ? 'surface' : 'covered';
+        const picture = this.scaledPicture(name);
         const x = columnLeft(column);
         const y = cellTop(cell);
         if (picture) {
-          g.drawImage(picture, x, y);
+          // At the picture's own size, as the game draws it.
+          g.drawImage(picture, x, y, this.pictures[name].width, this.pictures[name].height);
         } else {
           g.fillStyle = surface ? '#3d9b35' : '#6b4a2b';
           g.fillRect(x, y, kColumnPitch, kCellPitch);
@@ -245,10 +289,25 @@ export class CourseView {
                    kCellPitch);
     }
 
-    // Column numbers along the top, as often as they fit.
+    if (this.selection) {
+      const {first: a, last: b} = this.selection;
+      g.fillStyle = 'rgba(255,190,0,0.22)';
+      const width = columnLeft(b) + kColumnPitch - columnLeft(a);
+      g.fillRect(columnLeft(a), cellTop(kCellsPerColumn - 1), width, kCellsPerColumn * kCellPitch);
+      g.strokeStyle = '#c80';
+      g.lineWidth = 2 / this.scale;
+      g.strokeRect(columnLeft(a), cellTop(kCellsPerColumn - 1), width, kCellsPerColumn * kCellPitch);
+    }
+    if (this.testColumn !== null) {
+      g.fillStyle = 'rgba(20,160,60,0.25)';
+      g.fillRect(columnLeft(this.testColumn), cellTop(kCellsPerColumn - 1), kColumnPitch,
+                 kCellsPerColumn * kCellPitch);
+    }
+
+    // Column numbers along the top, above the course, as often as they fit.
     g.setTransform(r, 0, 0, r, 0, 0);
-    g.fillStyle = 'rgba(255,255,255,0.8)';
-    g.fillRect(0, 0, this.zoomed.width / r, 16);
+    g.fillStyle = '#eef3f6';
+    g.fillRect(0, 0, this.zoomed.width / r, kRulerHeight);
     g.fillStyle = '#123';
     g.font = '11px sans-serif';
     g.textAlign = 'center';
@@ -257,6 +316,42 @@ export class CourseView {
       const sx = (column * kColumnPitch + kColumnPitch / 2 - this.left) * this.scale;
       g.fillText(String(column), sx, 12);
     }
+  }
+
+  // A block picture at the zoomed view's screen scale, made again when the zoom changes: drawing
+  // hundreds of scaled pictures a frame is slow on a software canvas, copying them is not.
+  scaledPicture(name) {
+    const picture = this.pictures[name];
+    if (!picture) return null;
+    const factor = this.scale * this.pixelRatio;
+    this.scaledPictures ??= {};
+    const cached = this.scaledPictures[name];
+    if (cached?.factor === factor) return cached.canvas;
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.max(1, Math.round(picture.width * factor));
+    canvas.height = Math.max(1, Math.round(picture.height * factor));
+    const g = canvas.getContext('2d');
+    g.imageSmoothingEnabled = factor < 1;
+    g.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    this.scaledPictures[name] = {factor, canvas};
+    return canvas;
+  }
+
+  // The background picture at the zoomed view's screen scale, made again when the zoom changes.
+  scaledBackground() {
+    const back = this.pictures.back;
+    if (!back || !this.backgroundSpacing) return null;
+    const factor = this.scale * this.pixelRatio;
+    if (this.scaledBack?.factor !== factor) {
+      const width = Math.max(1, Math.round(back.width * factor));
+      const height = Math.max(1, Math.round(back.height * factor));
+      const canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      canvas.getContext('2d').drawImage(back, 0, 0, width, height);
+      this.scaledBack = {factor, canvas};
+    }
+    return this.scaledBack.canvas;
   }
 
   drawRunnerAtStart(g) {
@@ -307,6 +402,24 @@ export class CourseView {
     }
     g.stroke();
     g.setLineDash([]);
+    // The focused jump's window: where on the course the runner is in the frames it could start
+    // on, as a bar at the height it takes off from.
+    const jump = this.focusJump;
+    if (jump && sx === 1) {
+      const at = (frame) => route[(frame - 1) * 5] + route[(frame - 1) * 5 + 3] + halfW;
+      const y = fy(jump.y) + halfH;
+      g.strokeStyle = 'rgba(20,150,60,0.85)';
+      g.lineWidth = 6 / this.scale;
+      g.beginPath();
+      g.moveTo(at(jump.first), y);
+      g.lineTo(Math.max(at(jump.last), at(jump.first) + 2 / this.scale), y);
+      g.stroke();
+      g.lineWidth = 2 / this.scale;
+      g.strokeStyle = '#0a5';
+      g.beginPath();
+      g.arc(jump.x, fy(jump.y), 9 / this.scale, 0, 2 * Math.PI);
+      g.stroke();
+    }
     g.fillStyle = '#fff';
     g.strokeStyle = '#d60';
     for (let i = 0; i < route.length; i += 5) {

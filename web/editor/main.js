@@ -1,25 +1,37 @@
 // The stage editor's entry: the stage being drawn and its two views, wired to the live verdict
-// (verdict.js), pointer input (pointer_input.js), stage files (stage_files.js), Share and Play
-// (share_play.js) and the shortcuts (shortcuts.js).
+// (verdict.js) and the jumps' windows (jump_list.js), pointer input (pointer_input.js), stage
+// files (stage_files.js), Share and Play (share_play.js), Play from a column (test_from_here.js),
+// sections (sections.js) and the shortcuts (shortcuts.js).
 import {runnerStart} from './codec.js';
 import {CourseView} from './course_view.js';
-import {$, say} from './elements.js';
+import {$, say, showSteps} from './elements.js';
+import {gameFacts} from './game_facts.js';
+import {JumpList} from './jump_list.js';
 import {listenToPointers, setTool} from './pointer_input.js';
-import {closePlay, copyField, openLinkFromAddress, play, share, useModel as shareModel} from './share_play.js';
+import {listenToSections} from './sections.js';
+import {
+  addressLinkDamaged, closePlay, copyField, openLinkFromAddress, play, share, useModel as shareModel,
+} from './share_play.js';
 import {listenToShortcuts} from './shortcuts.js';
 import {
   confirmDiscard, newStage, openFile, openShipped, saveStage, useModel as filesModel,
 } from './stage_files.js';
 import {kCells, StageModel} from './stage_model.js';
-import {requestVerdict, startVerdicts} from './verdict.js';
+import {TestFromHere} from './test_from_here.js';
+import {askWorker, onWorkerAnswer, requestVerdict, startVerdicts} from './verdict.js';
 
 const model = new StageModel();
 const view = new CourseView(model, $('overview'), $('zoomed'));
-window.cageEditor = {verdicts: [], model, view};  // tests and benchmarks look in
+const jumpList = new JumpList($('jump-list'), view);
+// Tests and benchmarks look in (the game's facts too, to aim at cells where the game draws them).
+window.cageEditor = {verdicts: [], model, view, facts: gameFacts};
 filesModel(model);
 shareModel(model);
-listenToPointers(model, view);
-listenToShortcuts(model, view);
+const sections = listenToSections({model, view, say});
+const testFromHere = new TestFromHere({ask: askWorker, view, say, play});
+onWorkerAnswer('start-at', (answer) => testFromHere.answered(answer));
+listenToPointers(model, view, {sections, testFromHere, jumpList});
+listenToShortcuts(model, view, {sections, testFromHere});
 
 // Esc inside the game (which has the keyboard while it plays) comes back too.
 $('play-frame').addEventListener('load', () => {
@@ -47,7 +59,8 @@ $('redo').onclick = () => model.redo();
 for (const button of document.querySelectorAll('[data-tool]')) {
   button.onclick = () => setTool(button.dataset.tool);
 }
-$('play-button').onclick = play;
+$('play-button').onclick = () => play();
+$('play-from').onclick = () => testFromHere.startHere();
 $('play-close').onclick = closePlay;
 $('share-button').onclick = share;
 $('share-close').onclick = () => $('share').close();
@@ -67,18 +80,17 @@ addEventListener('beforeunload', (event) => {
 
 model.onChange(() => {
   view.draw();
-  $('undo').disabled = model.undoSteps.length === 0;
-  $('redo').disabled = model.redoSteps.length === 0;
-  $('unsaved').hidden = !model.unsaved;
+  showSteps(model);
   requestVerdict();
 });
 addEventListener('resize', () => view.fit());
-// Another editor link pasted into the address bar of this page.
-addEventListener('hashchange', () => {
-  if (confirmDiscard()) openLinkFromAddress();
+// Another editor link pasted into the address bar of this page (a damaged one replaces nothing,
+// so it is said without asking first).
+addEventListener('hashchange', async () => {
+  if ((await addressLinkDamaged()) || confirmDiscard()) openLinkFromAddress();
 });
 
-startVerdicts(model, view);
+startVerdicts(model, view, jumpList);
 view.fit();
 try {
   view.runnerStart = await runnerStart();
@@ -91,9 +103,7 @@ try {
   throw error;
 }
 view.loadPictures();
-if (!(await openLinkFromAddress())) {
-  model.replace('0'.repeat(kCells), {saved: true});
-  model.undoSteps = [];
-}
-$('undo').disabled = model.undoSteps.length === 0;
+if (!(await openLinkFromAddress())) model.replace('0'.repeat(kCells), {saved: true});
+model.forgetSteps();  // the stage the page opens on is where undo stops
+showSteps(model);
 document.body.dataset.ready = 'true';

@@ -1,12 +1,18 @@
 // Pointer input on the two views: draw or fill cells on the zoomed course (mouse, pen or a
-// finger), pan with Shift or the right button, pinch and wheel to zoom or scroll, and the
-// overview to bring a part into view.
-import {cellAt} from './course_view.js';
-import {$} from './elements.js';
+// finger), select columns, play from a column by its number, pan with Shift or the right button,
+// pinch and wheel to zoom or scroll, a drag past the view's edge scrolling on, a jump of the route
+// hovered, and the overview to bring a part into view.
+import {cellAt, kColumnPitch} from './course_view.js';
+import {EdgeScroll} from './edge_scroll.js';
+import {$, showSteps} from './elements.js';
 import {kColumns} from './stage_model.js';
 
 let model = null;
 let view = null;
+let sections = null;
+let testFromHere = null;
+let jumpList = null;
+let edgeScroll = null;
 let tool = 'draw';
 
 export function setTool(name) {
@@ -27,12 +33,14 @@ function* cellsBetween(a, b) {
 
 const zoomed = $('zoomed');
 const pointers = new Map();  // pointerId -> {x, y}
-let stroke = null;  // {value, last} while drawing; {pan} while panning
+let stroke = null;  // {value, last} while drawing; {value, from} for a rectangle; {columns}
+                    // while selecting columns; {pan} while panning
 let pinch = null;
 
+// CSS pixels from the corner of the canvas's content box, inside its border, where it draws.
 function localPoint(event) {
   const box = zoomed.getBoundingClientRect();
-  return {x: event.clientX - box.left, y: event.clientY - box.top};
+  return {x: event.clientX - box.left - zoomed.clientLeft, y: event.clientY - box.top - zoomed.clientTop};
 }
 
 function cellUnder(point) {
@@ -40,9 +48,57 @@ function cellUnder(point) {
   return cellAt(course.x, course.y);
 }
 
-export function listenToPointers(stageModel, courseView) {
+// The drag under way (cells, a rectangle or columns) reaches the cell at a point of the view.
+function reachStroke(point) {
+  const cell = cellUnder(point);
+  if (cell && stroke?.columns !== undefined) {
+    sections.select(stroke.columns, cell.column);
+  } else if (cell && stroke?.from) {
+    view.rectangle.to = cell;
+    view.draw();
+  } else if (cell && stroke?.last) {
+    const {last, value} = stroke;
+    model.batch(() => {
+      for (const c of cellsBetween(last, cell)) model.setCell(c.column, c.cell, value);
+    });
+    stroke.last = cell;
+  }
+}
+
+// Ends the drag under way: a rectangle is filled when `apply`, cells drawn are one step of undo.
+export function finishStroke(apply = true) {
+  if (stroke && stroke.from && apply && view.rectangle) {
+    const {from, to, value} = view.rectangle;
+    model.beginStroke();
+    model.batch(() => {
+      for (let column = Math.min(from.column, to.column); column <= Math.max(from.column, to.column); ++column) {
+        for (let cell = Math.min(from.cell, to.cell); cell <= Math.max(from.cell, to.cell); ++cell) {
+          model.setCell(column, cell, value);
+        }
+      }
+    });
+  }
+  view.rectangle = null;
+  model.endStroke();
+  showSteps(model);
+  stroke = null;
+  edgeScroll.stop();
+  view.draw();
+}
+
+// Esc: a rectangle being dragged is dropped; false when there was none.
+export function cancelRectangle() {
+  if (!stroke?.from) return false;
+  finishStroke(false);
+  return true;
+}
+
+// `parts`: {sections (sections.js), testFromHere (test_from_here.js), jumpList (jump_list.js)}.
+export function listenToPointers(stageModel, courseView, parts) {
   model = stageModel;
   view = courseView;
+  ({sections, testFromHere, jumpList} = parts);
+  edgeScroll = new EdgeScroll(view, reachStroke);
   zoomed.addEventListener('pointerdown', (event) => {
     zoomed.setPointerCapture(event.pointerId);
     pointers.set(event.pointerId, localPoint(event));
@@ -58,9 +114,21 @@ export function listenToPointers(stageModel, courseView) {
       stroke = {pan: localPoint(event)};
       return;
     }
+    // A column's number, above the course: play from that column.
+    const onRuler = view.coursePoint(0, localPoint(event).y).y < view.top;
+    if (onRuler) {
+      const column = Math.floor(view.coursePoint(localPoint(event).x, 0).x / kColumnPitch);
+      if (column >= 0 && column < kColumns) testFromHere.start(column);
+      return;
+    }
     const cell = cellUnder(localPoint(event));
     if (!cell) return;
     const value = model.isBlock(cell.column, cell.cell) ? 0 : 1;
+    if (tool === 'columns') {
+      stroke = {columns: cell.column};
+      sections.select(cell.column, cell.column);
+      return;
+    }
     if (tool === 'rectangle') {
       stroke = {value, from: cell};
       view.rectangle = {from: cell, to: cell, value};
@@ -86,7 +154,8 @@ export function listenToPointers(stageModel, courseView) {
     }
     const cell = cellUnder(point);
     view.hover = cell;
-    $('where').textContent = cell ? `column ${cell.column}, cell ${cell.cell}` : '';
+    const jump = stroke ? '' : jumpList.hover(view.coursePoint(point.x, point.y));
+    $('where').textContent = jump || (cell ? `column ${cell.column}, cell ${cell.cell}` : '');
     if (!stroke) {
       view.draw();
       return;
@@ -94,30 +163,11 @@ export function listenToPointers(stageModel, courseView) {
     if (stroke.pan) {
       view.scrollBy((stroke.pan.x - point.x) / view.scale, (stroke.pan.y - point.y) / view.scale);
       stroke.pan = point;
-    } else if (cell && stroke.from) {
-      view.rectangle.to = cell;
-      view.draw();
-    } else if (cell && stroke.last) {
-      for (const c of cellsBetween(stroke.last, cell)) model.setCell(c.column, c.cell, stroke.value);
-      stroke.last = cell;
+    } else {
+      reachStroke(point);
+      edgeScroll.follow(point);
     }
   });
-
-  function finishStroke(apply = true) {
-    if (stroke && stroke.from && apply && view.rectangle) {
-      const {from, to, value} = view.rectangle;
-      model.beginStroke();
-      for (let column = Math.min(from.column, to.column); column <= Math.max(from.column, to.column); ++column) {
-        for (let cell = Math.min(from.cell, to.cell); cell <= Math.max(from.cell, to.cell); ++cell) {
-          model.setCell(column, cell, value);
-        }
-      }
-    }
-    view.rectangle = null;
-    model.endStroke();
-    stroke = null;
-    view.draw();
-  }
 
   for (const type of ['pointerup', 'pointercancel']) {
     zoomed.addEventListener(type, (event) => {
@@ -140,6 +190,8 @@ export function listenToPointers(stageModel, courseView) {
     const point = localPoint(event);
     if (event.ctrlKey || event.metaKey) {
       view.zoomAt(Math.exp(-event.deltaY * 0.002), point.x, point.y);
+    } else if (event.altKey) {
+      view.scrollBy(0, event.deltaY / view.scale);
     } else {
       const delta = Math.abs(event.deltaX) > Math.abs(event.deltaY) ? event.deltaX : event.deltaY;
       view.scrollBy(delta / view.scale, 0);

@@ -43,10 +43,11 @@ $('play-frame').addEventListener('load', () => {
   });
 });
 
-export async function play() {
-  const {game} = await links();
+// From the start, or from a course column (a number).
+export async function play(fromColumn) {
+  const code = await linkCode(model.text());
   const frame = $('play-frame');
-  frame.src = game;
+  frame.src = stageLink('index.html', code, fromColumn);
   $('play').hidden = false;
   frame.focus();
 }
@@ -58,13 +59,19 @@ export function closePlay() {
   $('zoomed').focus();
 }
 
+// A link in this page's address that cannot be read (none: false).
+export async function addressLinkDamaged() {
+  const code = stageCodeOf(location.hash);
+  return code !== null && Boolean((await stageOfLink(code)).error);
+}
+
 export async function openLinkFromAddress() {
   const code = stageCodeOf(location.hash);
   if (code === null) return false;
   const result = await stageOfLink(code);
   if (result.error) {
-    say(`This stage link is damaged (${result.error}). Start from one of the four stages ` +
-        'below, or draw a new one.', 'error');
+    say(`${result.error[0].toUpperCase()}${result.error.slice(1)}. Start from one of the four ` +
+        'stages above, or draw a new one.', 'error');
     return false;
   }
   model.replace(result.text, {saved: true});

@@ -1,12 +1,13 @@
 // The editor's keyboard shortcuts (listed on the page); Esc leaves Play.
 import {$} from './elements.js';
-import {kColumnPitch} from './course_view.js';
-import {setTool} from './pointer_input.js';
+import {kCellPitch, kColumnPitch} from './course_view.js';
+import {cancelRectangle, finishStroke, setTool} from './pointer_input.js';
 import {closePlay, play} from './share_play.js';
 import {saveStage} from './stage_files.js';
 import {kColumns} from './stage_model.js';
 
-export function listenToShortcuts(model, view) {
+// `parts`: {sections (sections.js), testFromHere (test_from_here.js)}.
+export function listenToShortcuts(model, view, {sections, testFromHere}) {
   const zoomed = $('zoomed');
   document.addEventListener('keydown', (event) => {
     if (!$('play').hidden) {
@@ -18,16 +19,24 @@ export function listenToShortcuts(model, view) {
     const key = event.key.toLowerCase();
     const page = view.viewWidth() * 0.8;
     const actions = {
-      'ctrl+z': () => model.undo(),
-      'ctrl+shift+z': () => model.redo(),
-      'ctrl+y': () => model.redo(),
+      // A drag under way ends first: it is one step, and the rest of it draws nothing.
+      'ctrl+z': () => { finishStroke(); model.undo(); },
+      'ctrl+shift+z': () => { finishStroke(); model.redo(); },
+      'ctrl+y': () => { finishStroke(); model.redo(); },
+      'escape': () => cancelRectangle() || sections.clear(),
+      's': () => setTool('columns'),
+      'insert': () => sections.insertEmpty(),
+      'delete': () => sections.deleteColumns(),
       'ctrl+s': saveStage,
       'ctrl+o': () => $('file').click(),
       'd': () => setTool('draw'),
       'r': () => setTool('rectangle'),
       'p': play,
+      't': () => testFromHere.startHere(),
       'arrowleft': () => view.scrollBy(-kColumnPitch),
       'arrowright': () => view.scrollBy(kColumnPitch),
+      'arrowup': () => view.scrollBy(0, -2 * kCellPitch),
+      'arrowdown': () => view.scrollBy(0, 2 * kCellPitch),
       'shift+arrowleft': () => view.scrollBy(-page),
       'shift+arrowright': () => view.scrollBy(page),
       'pageup': () => view.scrollBy(-page),

@@ -1,17 +1,23 @@
 // Stages in and out: a new empty stage, the four shipped stages, stage files opened (read as the
-// game reads them) and saved.
+// game reads them, and a file the game reads otherwise than the editor shows it given the game's
+// own verdict on its very bytes, file_verdict.js) and saved.
 import {dataUrl, fetchBytes} from '../common/fetch.js';
 
 import {readStage} from './codec.js';
-import {say} from './elements.js';
+import {$, say} from './elements.js';
+import {FileVerdict} from './file_verdict.js';
 import {gameFacts} from './game_facts.js';
 import {describeReading} from './reading.js';
 import {kCells} from './stage_model.js';
+import {askWorker, onWorkerAnswer} from './verdict.js';
 
 let model = null;
+let fileVerdict = null;
 
 export function useModel(stageModel) {
   model = stageModel;
+  fileVerdict = new FileVerdict({ask: askWorker, say, stage: () => model.replaced});
+  onWorkerAnswer('file-verdict', (answer) => fileVerdict.answered(answer));
 }
 
 export function confirmDiscard() {
@@ -25,7 +31,9 @@ async function loadBytes(bytes, name, totalSize) {
     return false;
   }
   model.replace(text, {saved: true});
-  say(describeReading(name, bytes, totalSize, text), 'info');
+  const reading = describeReading(name, bytes, totalSize, text);
+  say(reading, 'info');
+  fileVerdict.check(bytes, text, reading);
   return true;
 }
 
@@ -60,6 +68,7 @@ export function saveStage() {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  model.unsaved = false;
+  model.markSaved();
+  $('unsaved').hidden = true;
   say('Saved as stage.txt (9000 characters 0 and 1, as the game reads them).');
 }

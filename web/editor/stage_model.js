@@ -14,9 +14,28 @@ export class StageModel {
     this.cells = new Uint8Array(kCells);
     this.undoSteps = [];
     this.redoSteps = [];
-    this.unsaved = false;
+    this.savedStep = null;  // the last step of undo when the stage was last saved or opened
+    this.replaced = 0;      // how many times the whole stage has been replaced
     this.listeners = [];
     this.pending = null;  // the step a stroke is building
+    this.batching = 0;
+    this.dirty = false;
+  }
+
+  // The stage differs from the one last saved or opened: undoing back to it makes it saved again.
+  get unsaved() {
+    return (this.undoSteps.at(-1) ?? null) !== this.savedStep;
+  }
+
+  markSaved() {
+    this.savedStep = this.undoSteps.at(-1) ?? null;
+  }
+
+  // Forgets undo and redo (a stage opened at the start); the stage counts as saved.
+  forgetSteps() {
+    this.undoSteps = [];
+    this.redoSteps = [];
+    this.markSaved();
   }
 
   onChange(listener) {
@@ -24,7 +43,24 @@ export class StageModel {
   }
 
   changed() {
+    if (this.batching) {
+      this.dirty = true;
+      return;
+    }
     for (const listener of this.listeners) listener();
+  }
+
+  // Many cells set in `change()` tell the listeners once, at the end.
+  batch(change) {
+    ++this.batching;
+    try {
+      change();
+    } finally {
+      if (--this.batching === 0 && this.dirty) {
+        this.dirty = false;
+        this.changed();
+      }
+    }
   }
 
   isBlock(column, cell) {
@@ -60,8 +96,9 @@ export class StageModel {
     if (step && step.size) this.record(step);
   }
 
-  // The whole stage replaced (a new, shipped or opened stage): one step.
-  replace(text, {saved = false} = {}) {
+  // The whole stage replaced (a new, shipped or opened stage), or with `edit` many cells changed
+  // at once (a section moved): one step.
+  replace(text, {saved = false, edit = false} = {}) {
     this.endStroke();
     const step = new Map();
     for (let i = 0; i < kCells; ++i) {
@@ -72,7 +109,8 @@ export class StageModel {
       }
     }
     if (step.size) this.record(step);
-    this.unsaved = !saved && step.size > 0;
+    if (saved) this.markSaved();
+    if (!edit) ++this.replaced;
     this.changed();
   }
 
@@ -82,7 +120,6 @@ export class StageModel {
     this.undoSteps.push(entries);
     if (this.undoSteps.length > kMostSteps) this.undoSteps.shift();
     this.redoSteps = [];
-    this.unsaved = true;
   }
 
   undo() {
@@ -91,7 +128,6 @@ export class StageModel {
     if (!step) return false;
     for (const [index, before] of step) this.cells[index] = before;
     this.redoSteps.push(step);
-    this.unsaved = true;
     this.changed();
     return true;
   }
@@ -102,7 +138,6 @@ export class StageModel {
     if (!step) return false;
     for (const [index, , after] of step) this.cells[index] = after;
     this.undoSteps.push(step);
-    this.unsaved = true;
     this.changed();
     return true;
   }

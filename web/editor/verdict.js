@@ -1,20 +1,38 @@
 // The live verdict: the verdict worker (verdict_worker.js, the game's own solver) asked again
-// after every change, and its answer shown; an older stage's answer is dropped.
+// after the changes that come in one after another have been handled, and its answer shown; an
+// older stage's answer is dropped. The worker also answers other questions (a file's own
+// verdict, where Play from a column starts), handed to whoever asked.
 import {$} from './elements.js';
 
 let model = null;
 let view = null;
+let jumpList = null;
 let generation = 0;
 let shownGeneration = -1;
 let requestedAt = new Map();
+let requestedReplaced = new Map();  // generation -> model.replaced when it was asked for
+let verdictReplaced = -1;  // model.replaced of the stage the verdict shown is on
+let lastAskedReplaced = -1;  // model.replaced of the stage last asked for
 let worker = null;
+const answerHandlers = new Map();  // message type -> handler of the worker's other answers
 
-// Starts the worker for `model`, showing verdicts in `view`; the page's test hook
-// (window.cageEditor) keeps every verdict shown.
-export function startVerdicts(stageModel, courseView) {
+// Starts the worker for `model`, showing verdicts in `view` and the jumps' windows in `jumps`
+// (jump_list.js); the page's test hook (window.cageEditor) keeps every verdict shown.
+export function startVerdicts(stageModel, courseView, jumps) {
   model = stageModel;
   view = courseView;
+  jumpList = jumps;
   startWorker();
+}
+
+// Posts another question to the worker; its answer of type `type` goes to the handler given to
+// onWorkerAnswer.
+export function askWorker(message) {
+  worker.postMessage(message);
+}
+
+export function onWorkerAnswer(type, handler) {
+  answerHandlers.set(type, handler);
 }
 
 function startWorker() {
@@ -22,6 +40,7 @@ function startWorker() {
   worker = new Worker(new URL('editor/verdict_worker.js', document.baseURI), {type: 'module'});
   worker.onerror = sayWorkerFailed;
   worker.onmessage = ({data}) => {
+    if (answerHandlers.has(data.type)) return answerHandlers.get(data.type)(data);
     if (data.generation !== generation) return;  // an older stage's verdict
     const latency = performance.now() - requestedAt.get(data.generation);
     requestedAt = new Map();
@@ -30,9 +49,12 @@ function startWorker() {
       return;
     }
     shownGeneration = data.generation;
+    verdictReplaced = requestedReplaced.get(data.generation);
+    requestedReplaced = new Map();
     showVerdict(data.verdict);
-    window.cageEditor.verdicts.push({generation: data.generation, latency, solveMs: data.ms,
-                                     framesSearched: data.framesSearched, verdict: data.verdict});
+    window.cageEditor.verdicts.push({generation: data.generation, latency, shownAt: performance.now(),
+                                     solveMs: data.ms, framesSearched: data.framesSearched,
+                                     verdict: data.verdict});
   };
 }
 
@@ -42,12 +64,35 @@ function sayWorkerFailed() {
   $('verdict-detail').textContent = 'the solver could not be started in this browser';
 }
 
+// Changes that come in one after another (the pointer events of a stroke) ask for one verdict,
+// once they have been handled; a whole new stage drops the search under way, an edit lets it
+// finish, so the next one searches again only from what changed since.
+let verdictAsked = false;
+let changedAt = 0;  // when the first change not yet asked about was made
 export function requestVerdict() {
-  ++generation;
-  requestedAt.set(generation, performance.now());
+  // A verdict on another stage says nothing of this one.
+  if (model.replaced !== verdictReplaced) {
+    $('verdict-title').textContent = 'Checking…';
+    $('show-problem').hidden = true;
+    view.setVerdict(null);
+    jumpList.show(null);
+  }
   $('verdict').dataset.state = 'working';
-  $('verdict-detail').textContent = 'checking…';
-  worker.postMessage({type: 'solve', generation, cells: model.text()});
+  if (verdictAsked) return;
+  verdictAsked = true;
+  changedAt = performance.now();
+  setTimeout(askVerdict, 0);
+}
+
+function askVerdict() {
+  verdictAsked = false;
+  ++generation;
+  requestedAt.set(generation, changedAt);
+  $('verdict-detail').textContent = model.replaced !== verdictReplaced ? '' : 'checking…';
+  const drop = model.replaced !== lastAskedReplaced;
+  lastAskedReplaced = model.replaced;
+  requestedReplaced.set(generation, model.replaced);
+  worker.postMessage({type: 'solve', generation, cells: model.text(), drop});
 }
 
 function showVerdict(verdict) {
@@ -67,4 +112,5 @@ function showVerdict(verdict) {
   $('show-problem').hidden = verdict.cleared;
   box.dataset.generation = String(shownGeneration);
   view.setVerdict(verdict);
+  jumpList.show(verdict);
 }

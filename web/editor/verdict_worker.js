@@ -9,6 +9,8 @@ const kFramesPerCall = 16;
 
 let latest = null;  // the newest request not yet begun: {generation, cells}
 let running = false;
+let startsAsked = [];  // Play from a column, asked while a verdict is under way
+let filesAsked = [];   // verdicts on files as they are, asked while a verdict is under way
 const wasm = createStageEditor();
 
 // Yields to the worker's message queue without a timer's clamping.
@@ -41,7 +43,9 @@ async function run() {
       ++slices;
       if (!done) {
         await yieldToMessages();
-        if (latest) break;  // a newer stage: this verdict is no longer wanted
+        // Another stage: this verdict is no longer wanted. An edit of this one waits for it, so
+        // the edit's search starts from this one's frames.
+        if (latest?.drop) break;
       }
     }
     if (!done) continue;
@@ -53,10 +57,51 @@ async function run() {
     });
   }
   running = false;
+  answerStarts();
+  answerFiles();
+}
+
+// The verdict on a file's bytes as the game reads them (a search of its own: the one kept for the
+// stage drawn stays as it is).
+async function answerFiles() {
+  const module = await wasm;
+  const files = filesAsked;
+  filesAsked = [];
+  for (const {bytes, asked} of files) {
+    const copy = module._malloc(Math.max(1, bytes.length));
+    module.HEAPU8.set(bytes, copy);
+    const json = module.ccall('editor_solve_file', 'string', ['number', 'number'], [copy, bytes.length]);
+    module._free(copy);
+    postMessage({type: 'file-verdict', asked, verdict: json ? JSON.parse(json) : null});
+  }
+}
+
+// Where Play from a column starts, by the route of the verdict on the newest stage.
+async function answerStarts() {
+  const module = await wasm;
+  const starts = startsAsked;
+  startsAsked = [];
+  for (const {column, asked} of starts) {
+    const [reached, frame, furthest] = module.ccall('editor_start_at_column', 'string', ['number'],
+                                                    [column]).split(',').map(Number);
+    postMessage({type: 'start-at', column, asked, reached: reached === 1, frame, furthest});
+  }
 }
 
 onmessage = (event) => {
+  if (event.data.type === 'solve-file') {
+    filesAsked.push(event.data);
+    if (!running) answerFiles();
+    return;
+  }
+  if (event.data.type === 'start-at') {
+    startsAsked.push(event.data);
+    if (!running) answerStarts();
+    return;
+  }
   if (event.data.type !== 'solve') return;
-  latest = {generation: event.data.generation, cells: event.data.cells};
+  // A request not yet begun is replaced; it may still have been another stage.
+  const drop = event.data.drop || Boolean(latest?.drop);
+  latest = {generation: event.data.generation, cells: event.data.cells, drop};
   if (!running) run();
 };

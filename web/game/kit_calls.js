@@ -9,7 +9,7 @@ import {fetchFile} from './files.js';
 import {keepSiteOffline} from './offline.js';
 import {handles} from './handles.js';
 import {listenToKeyboard} from './keyboard.js';
-import {sayLinkDamaged} from './link_notice.js';
+import {sayFromColumn, sayLinkDamaged} from './link_notice.js';
 import {kitRules} from './kit_rules.js';
 import {forgetReadTaps, keyDown, readKeys} from './keys.js';
 import {listenToFocus, nextFrame, onPauseChange, whilePaused} from './pacing.js';
@@ -117,6 +117,7 @@ export function makeKitCalls(runtime) {
     },
 
     sayLinkDamaged,
+    sayFromColumn,
 
     // For benchmarks: milliseconds of work per presented frame, and memory in use.
     frameWork: () => frameWork,

@@ -1,14 +1,17 @@
-// The page's whole address, read here only: a stage link in the fragment (#stage=CODE) and the
-// test hooks the query may carry. `unpaced` and `shots` serve a keys script only: without one
+// The page's whole address, read here only: a stage link in the fragment (#stage=CODE, and
+// &from=N to play it from a column) and the test hooks the query may carry. `unpaced` and `shots` serve a keys script only: without one
 // they do nothing. What the game needs of it is handed in once, as main's arguments.
 import {fetchOk} from '../common/fetch.js';
-import {stageCodeOf} from '../common/stage_fragment.js';
+import {fromColumnOf, stageCodeOf} from '../common/stage_fragment.js';
 
 const params = new URLSearchParams(location.search);
 
 // The text after "stage=" in the fragment, or null. The game decodes it and says when it is
 // damaged.
 export const stageCode = stageCodeOf(location.hash);
+// The column the linked stage is played from (the editor's Play from here), or null. The game
+// starts its runs where the solver's route reaches it and says so.
+export const fromColumn = fromColumnOf(location.hash);
 
 // A keys script played instead of the page's input, and the frame after which the window closes.
 export const keysScript = params.get('keys');
@@ -29,6 +32,7 @@ export async function gameArguments() {
   addEventListener('hashchange', () => location.reload());
   const args = [];
   if (stageCode !== null) args.push('--stage=' + stageCode);
+  if (stageCode !== null && fromColumn !== null) args.push('--from=' + fromColumn);
   if (sceneLines) args.push('--lines');
   if (keysScript === null) return args;
   if (Number.isInteger(closeAt) && closeAt > 0) args.push('--close-at=' + closeAt);

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   kit::web::ReplayChoice choice = kit::web::WrapForReplay(std::move(web), address);
   if (!choice.ok) return 2;
   kit::SetBackend(std::move(choice.backend));
+  kit::web::StartLinkedStageFromColumn(address.fromColumn);
   const int code = GameMain();
   kit::SetBackend(nullptr);
   kit::web::FinishReplay(choice, code);

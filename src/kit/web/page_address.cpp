@@ -16,6 +16,8 @@ PageAddress ReadPageAddress(int argc, char** argv) {
     };
     if (const auto code = valueOf("--stage=")) {
       address.stageCode = std::string(*code);
+    } else if (const auto column = valueOf("--from=")) {
+      address.fromColumn = std::atoi(std::string(*column).c_str());
     } else if (const auto text = valueOf("--keys=")) {
       address.keysScript = std::string(*text);
     } else if (arg == "--keys-unreadable") {

@@ -1,5 +1,6 @@
 // What the page's address asks of the game, handed in once as main's arguments by the page
-// (web/game/params.js): a stage link, or a keys script to replay (the test hook).
+// (web/game/params.js): a stage link (and the column to play it from), or a keys script to replay
+// (the test hook).
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@ namespace kit::web {
 
 struct PageAddress {
   std::optional<std::string> stageCode;   // --stage=CODE: the text after "#stage="
+  std::optional<int> fromColumn;          // --from=N: play the linked stage from column N
   std::optional<std::string> keysScript;  // --keys=TEXT: a keys script's text
   bool keysUnreadable = false;            // --keys-unreadable: the script could not be fetched
   int closeAt = 0;                        // --close-at=N: the frame after which the window closes

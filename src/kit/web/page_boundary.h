@@ -66,7 +66,9 @@ struct PadReading {
   /* The keys script in the address does not parse: the page says why. */                        \
   PAGE_CALL(NOW, void, refuse_keys, (TEXT(error)), refuseKeys)                                    \
   /* The stage link in the address is damaged: the page says why, as text. */                     \
-  PAGE_CALL(NOW, void, say_link_damaged, (TEXT(why)), sayLinkDamaged)
+  PAGE_CALL(NOW, void, say_link_damaged, (TEXT(why)), sayLinkDamaged)                             \
+  /* Where the runs of a stage played from a column start, said on the page as text. */           \
+  PAGE_CALL(NOW, void, say_from_column, (TEXT(what)), sayFromColumn)
 
 #define CAGEWEB_EXPORTS(GAME_ENTRY, GAME_EXPORT, EDITOR_EXPORT)                                   \
   /* The game's start: the page hands in its whole address once, as arguments (see main.cpp). */  \
@@ -81,6 +83,10 @@ struct PadReading {
   EDITOR_EXPORT(int, editor_solve_advance, (int frames))                                          \
   EDITOR_EXPORT(int, editor_solve_frames_searched, ())                                            \
   EDITOR_EXPORT(const char*, editor_solve_result, ())                                             \
+  /* The verdict on a file's first `size` bytes as the game reads them, each byte as it is. */    \
+  EDITOR_EXPORT(const char*, editor_solve_file, (const char* bytes, int size))                    \
+  /* Where Play from a column starts by the last verdict's route: "REACHED,FRAME,FURTHEST". */    \
+  EDITOR_EXPORT(const char*, editor_start_at_column, (int column))                                \
   EDITOR_EXPORT(const char*, editor_runner_start, ())                                             \
   EDITOR_EXPORT(const char*, editor_link_encode, (const char* cells))                             \
   EDITOR_EXPORT(const char*, editor_link_decode, (const char* code))

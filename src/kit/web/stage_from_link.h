@@ -13,4 +13,9 @@ namespace kit::web {
 // four stages play as ever).
 void GiveLinkedStage(WebBackend& backend, const std::optional<std::string>& code);
 
+// With the game's kit installed: for a linked stage played from `column` (the address's
+// "&from=N"), the given stage's runs start where the solver's route reaches that column (or the
+// furthest column it reaches), said on the page.
+void StartLinkedStageFromColumn(std::optional<int> column);
+
 }  // namespace kit::web

@@ -1,0 +1,113 @@
+// Play from a column: the game page given `#stage=CODE&from=N` plays as `cagerunner-sim play
+// --stage FILE --from-column N` does (cleared with the route's remaining inputs), and the editor
+// opens it from the column picked by T or on the column numbers, or says the route never reaches
+// the column and offers the furthest one it does.
+import assert from 'node:assert/strict';
+import {execFile} from 'node:child_process';
+import {cp, writeFile} from 'node:fs/promises';
+import path from 'node:path';
+import {describe, it} from 'node:test';
+import {promisify} from 'node:util';
+
+import {playPage} from '../support/web/browser.mjs';
+import {Keys, sim, simPlay, stageFile} from '../support/web/desktop.mjs';
+import {cellPoint, loadShipped, openEditor, rulerPoint} from '../support/web/editor_page.mjs';
+import {useSite} from '../support/web/site_fixture.mjs';
+
+const run = promisify(execFile);
+const served = {};  // URL path -> file: the keys scripts written by the tests
+const fixture = useSite({extra: served});
+
+describe('a game link from a column', () => {
+  const cases = [[3, 150], [4, 40], [2, 260]];
+  for (const [stage, column] of cases) {
+    it(`plays stage ${stage} from column ${column} as cagerunner-sim play --from-column does`, async () => {
+      const file = path.join(fixture.scratch, `from-${stage}.txt`);
+      await cp(stageFile(stage), file);
+      const solved = (await run(sim, ['solve', file], {maxBuffer: 1 << 24})).stdout;
+      const inputFile = path.join(fixture.scratch, `from-${stage}.input`);
+      await writeFile(inputFile, solved);
+      const traced = await run(sim, ['trace', file, inputFile, '--from-column', String(column)],
+                               {maxBuffer: 1 << 26});
+      const from = Number(/in run frame (\d+)/.exec(traced.stderr)[1]);
+      const last = Number(/^end,clear,(\d+)$/m.exec(traced.stdout)[1]);
+      // Enter on the title, then the route's inputs after the frame the run starts from.
+      const keys = new Keys().press(2, 'enter');
+      for (const line of solved.split('\n')) {
+        const spec = line.replace(/#.*/, '').trim();
+        if (!spec) continue;
+        const [a, b = a] = spec.split('-').map(Number);
+        for (let f = Math.max(a, from + 1); f <= b; ++f) keys.press(2 + f - from, 'space');
+      }
+      const cleared = 2 + (last - from) + 2;
+      const closeAt = cleared + 5;
+      const name = `/from-${stage}.keys`;
+      const keysFile = path.join(fixture.scratch, name);
+      await writeFile(keysFile, keys.text());
+      served[name] = keysFile;
+      const code = (await run(sim, ['link', file])).stdout.trim();
+      const query = new URLSearchParams({keys: name.slice(1), 'close-at': String(closeAt)});
+      query.set('unpaced', '');
+      const url = `${fixture.server.url}index.html?${query}#stage=${code}&from=${column}`;
+      const {page, lines} = await playPage(fixture.browser, url);
+      const notice = await page.$eval('#stage-link-from', (e) => e.textContent).catch(() => null);
+      await page.close();
+      const desktop = await simPlay(keysFile, ['--close-at', String(closeAt), '--stage', file,
+                                               '--from-column', String(column)]);
+      assert.equal(desktop.status, 0, desktop.errors);
+      assert.deepEqual(desktop.lines.slice(0, 2), ['3,SceneStage1', `${cleared},SceneStageClear`]);
+      const gameLines = lines.filter(({type}) => type === 'log').map(({text}) => text);
+      assert.deepEqual(gameLines, desktop.lines);
+      assert.match(notice, new RegExp(`reaches column ${column}\\.`));
+    });
+  }
+});
+
+describe('the editor plays from a column', () => {
+  const playedFrom = (page) => page.$eval('#play-frame', (e) => /[#&]from=(\d+)/.exec(e.src)?.[1]);
+
+  it('from the cell under the pointer with T, and from a column number', async () => {
+    const page = await openEditor(fixture);
+    await loadShipped(page, 1);
+    await page.evaluate(() => window.cageEditor.view.showColumn(150));
+    const cell = await cellPoint(page, 150, 3);
+    await page.mouse.move(cell.x, cell.y);
+    await page.keyboard.press('t');
+    await page.waitForFunction(() => !document.getElementById('play').hidden);
+    assert.equal(await playedFrom(page), '150');
+    const game = await (await page.$('#play-frame')).contentFrame();
+    await game.waitForSelector('#stage-link-from', {timeout: 60000});
+    assert.match(await game.$eval('#stage-link-from', (e) => e.textContent), /reaches column 150\./);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('play').hidden);
+
+    const number = await rulerPoint(page, 152);
+    await page.mouse.click(number.x, number.y);
+    await page.waitForFunction(() => !document.getElementById('play').hidden);
+    assert.equal(await playedFrom(page), '152');
+    await page.click('#play-close');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('says a column the route never reaches, and offers the furthest it does', async () => {
+    const page = await openEditor(fixture);
+    await loadShipped(page, 2);
+    const before = await page.evaluate(() => window.cageEditor.model.text());
+    await page.keyboard.press('End');
+    const number = await rulerPoint(page, 296);
+    await page.mouse.click(number.x, number.y);
+    await page.waitForFunction(() => /never reaches column 296/.test(document.getElementById('notice').textContent));
+    assert.equal(await page.$eval('#play', (e) => e.hidden), true, 'nothing played');
+    const offer = await page.$eval('#notice button', (e) => e.textContent);
+    const furthest = Number(/column (\d+)/.exec(offer)[1]);
+    assert.ok(furthest < 296 && furthest > 280, offer);
+    await page.click('#notice button');
+    await page.waitForFunction(() => !document.getElementById('play').hidden);
+    assert.equal(await playedFrom(page), String(furthest));
+    await page.click('#play-close');
+    assert.equal(await page.evaluate(() => window.cageEditor.model.text()), before);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
