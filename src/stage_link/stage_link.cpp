@@ -106,9 +106,14 @@ struct FreeDeleter {
   void operator()(unsigned char* p) const { std::free(p); }
 };
 
-// The standard CRC-32 (zlib's and PNG's), from stb's PNG writer.
-std::uint32_t Check(const Packed& packed) {
-  return stbiw__crc32(const_cast<unsigned char*>(packed.data()), static_cast<int>(packed.size()));
+// The standard CRC-32 (zlib's and PNG's, from stb's PNG writer) of the code's version and method
+// letters and the bytes of its cells, as sent (raw or deflated): any change to them shows, also
+// one that would inflate to the same cells.
+std::uint32_t Check(char method, const std::vector<unsigned char>& payload) {
+  std::vector<unsigned char> checked{static_cast<unsigned char>(kVersion),
+                                     static_cast<unsigned char>(method)};
+  checked.insert(checked.end(), payload.begin(), payload.end());
+  return stbiw__crc32(checked.data(), static_cast<int>(checked.size()));
 }
 
 // The packed cells a payload of `method` holds, or nullopt with `error` set.
@@ -154,7 +159,7 @@ std::string Encode(const Cells& cells) {
   } else {
     payload.assign(packed.begin(), packed.end());
   }
-  const std::uint32_t check = Check(packed);
+  const std::uint32_t check = Check(method, payload);
   for (int shift = 24; shift >= 0; shift -= 8) {
     payload.push_back(static_cast<unsigned char>(check >> shift));
   }
@@ -190,12 +195,12 @@ std::optional<Cells> Decode(std::string_view code, std::string& error) {
     }
     bytes.resize(bytes.size() - kCheckBytes);
   }
-  const auto packed = PackedCells(code[1], bytes, error);
-  if (!packed) return std::nullopt;
-  if (checked && Check(*packed) != check) {
+  if (checked && Check(code[1], bytes) != check) {
     error = "stage link damaged: its check does not match its cells";
     return std::nullopt;
   }
+  const auto packed = PackedCells(code[1], bytes, error);
+  if (!packed) return std::nullopt;
   return Unpack(packed->data());
 }
 

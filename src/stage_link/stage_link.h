@@ -3,9 +3,10 @@
 // A code is the version tag "2", a method letter ("r" raw or "z" deflated) and, in base64url
 // without padding, the 9000 cells packed as bits (column after column, each column from the
 // bottom up, a block a 1 bit, the first cell in the top bit of the first byte), deflated (zlib)
-// when that is shorter, followed by the CRC-32 (the one of zlib and PNG) of the packed cells, big
-// endian. A damaged code is refused rather than played as another stage. No stage gives more
-// than 1508 characters. Codes of version "1" are the same without the CRC-32; they still read.
+// when that is shorter, followed by the CRC-32 (the one of zlib and PNG) of the two letters and
+// those bytes, big endian. A damaged code is refused rather than played as another stage. No stage
+// gives more than 1508 characters. Codes of version "1" are the same without the CRC-32; they still
+// read.
 #pragma once
 
 #include <bitset>

@@ -41,6 +41,12 @@ std::string AsTheGameReads(const std::string& bytes) {
   return cells;
 }
 
+// Stage 1 as a code of version 1, written before codes carried a check.
+const std::string kStage1Unchecked =
+    "1zeNq9UsENgCAQa_TDw-gKjODTh8PdaI7iCI5gHxoIApaYeEmjJZfCtWdAB8ARnrAWCrUZihTkezeg52cg5kBHYiF2Un"
+    "vQpPmm0rwZ5fd5BXMMjmeeZ-YDrSonI1yVuKGHgg8pJD5Hr5IWKS4phUKC-bjvkpZB3vaKOQelKDfxd71o-c2yV2gNpan"
+    "5N3oC_IQ6YA";
+
 std::string ShippedStage(int stage) {
   std::ifstream in(StageFile(stage), std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -89,13 +95,7 @@ TEST(StageLink, CodesWrittenBeforeTheCheckStillRead) {
   const Case cases[] = {
       {"raw, all open", "1r" + std::string(1500, 'A'), std::string(9000, '0')},
       {"deflated, all blocks", "1zeNr7_38UjIJRMApoCAAJtWDY", std::string(9000, '1')},
-      {"deflated, stage 1",
-       "1zeNq9UsENgCAQa_TDw-"
-       "gKjODTh8PdaI7iCI5gHxoIApaYeEmjJZfCtWdAB8ARnrAWCrUZihTkezeg52cg5kBHYiF2Un"
-       "vQpPmm0rwZ5fd5BXMMjmeeZ-YDrSonI1yVuKGHgg8pJD5Hr5IWKS4phUKC-bjvkpZB3vaKOQelKDfxd71o-"
-       "c2yV2gNpan"
-       "5N3oC_IQ6YA",
-       ShippedStage(1)},
+      {"deflated, stage 1", kStage1Unchecked, ShippedStage(1)},
   };
   for (const Case& c : cases) EXPECT_EQ(Unlinked(c.code), c.cells) << c.name;
 }
@@ -143,7 +143,8 @@ TEST(StageLink, DamagedCodesAreRefusedWithOneLineAndStatusTwo) {
       {"raw cells too short", raw.substr(0, raw.size() - 4), "length"},
       {"raw cells too long", raw + std::string(4, 'A'), "length"},
       {"deflated cells cut short", good.substr(0, good.size() - 20), "damaged"},
-      {"deflated cells altered", Altered(Altered(good, 30, 'A'), 31, 'A'), "inflate"},
+      {"unchecked deflated cells altered", Altered(Altered(kStage1Unchecked, 30, 'A'), 31, 'A'),
+       "inflate"},
       // zlib streams of 1126 and 1124 zero bytes.
       {"deflated to one byte more than a stage", "1zeNpjYBgFo2AUjAJaAgAEZgAB", "inflate"},
       {"deflated to one byte less than a stage", "1zeNpjYBgFo2AUjALaAQAEZAAB", "inflate"},
