@@ -8,8 +8,8 @@ mergeInto(LibraryManager.library, {
   cageweb_end: function() {
     Module['cagePage'].end();
   },
-  cageweb_present: function() {
-    return Asyncify.handleAsync(() => Module['cagePage'].present());
+  cageweb_present: function(unchanged) {
+    return Asyncify.handleAsync(() => Module['cagePage'].present(unchanged !== 0));
   },
   cageweb_pump: function() {
     return Asyncify.handleAsync(() => Module['cagePage'].pump());

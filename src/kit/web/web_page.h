@@ -13,8 +13,10 @@ struct PadReading {
 extern "C" {
 int cageweb_init();  // waits: the web fonts and the face table
 void cageweb_end();
-int cageweb_present();  // waits: the next step's display frame, or while the page is paused
-int cageweb_pump();     // waits while the page is paused
+// waits: the next step's display frame, or while the page is paused; `unchanged`: the canvas
+// still shows the last frame, nothing was drawn
+int cageweb_present(int unchanged);
+int cageweb_pump();  // waits while the page is paused
 void cageweb_clear();
 void cageweb_read_keys(char* keys256);
 int cageweb_key_down(int code);
