@@ -15,6 +15,7 @@ describe('the fullscreen button', () => {
     const {page} = live;
     const box = await page.$eval('#fullscreen', (e) => e.getBoundingClientRect().toJSON());
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.move(400, 240);  // back over the picture
     await new Promise((resolve) => setTimeout(resolve, 3200));  // the mouse's 2.5 s, the fade
     const after = await page.$eval('#fullscreen', (e) => ({
       opacity: getComputedStyle(e).opacity, focused: document.activeElement.id,
