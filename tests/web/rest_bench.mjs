@@ -27,17 +27,24 @@ function watchPage() {
     if (scene && !(scene[1] in window.benchScenes)) window.benchScenes[scene[1]] = performance.now();
     log(line, ...rest);
   };
+  // From benchWatchBlack on: whether the sampled points are all black, and when they first show
+  // a picture other than the one shown then and other than black (the first run frame).
+  let shownThen = null;
   setInterval(() => {
     const canvas = document.getElementById('screen');
-    if (!window.benchWatchBlack || !canvas) return;
+    if (!window.benchWatchBlack || !canvas || window.benchRunShownMs !== undefined) return;
     const ctx = canvas.getContext('2d');
     let black = true;
-    for (let i = 1; i < 8 && black; ++i) {
+    let signature = '';
+    for (let i = 1; i < 8; ++i) {
       const [r, g, b] = ctx.getImageData(i * 80, i * 60, 1, 1).data;
       if (r + g + b > 0) black = false;
+      signature += `${r},${g},${b};`;
     }
+    if (shownThen === null) shownThen = signature;
     ++window.benchSamples;
     if (black) ++window.benchBlackSamples;
+    if (!black && signature !== shownThen) window.benchRunShownMs = performance.now();
   }, 20);
 }
 
@@ -59,11 +66,12 @@ async function slowLinkRunStart(browser, root) {
     await page.evaluate(() => {
       window.benchWatchBlack = true;
     });
+    await new Promise((resolve) => setTimeout(resolve, 100));  // the select's picture sampled
     const pressed = await page.evaluate(() => performance.now());
     await page.keyboard.press('Enter');
-    // The first run frame: the first frame whose picture is new once the run's scene has begun.
-    await waitFor(page, () => 'SceneStage1' in window.benchScenes);
-    const firstRunFrame = await page.evaluate(() => window.benchScenes.SceneStage1);
+    // The first run frame: the canvas's first picture after the stage select's that is not black.
+    await waitFor(page, () => window.benchRunShownMs !== undefined);
+    const firstRunFrame = await page.evaluate(() => window.benchRunShownMs);
     const seen = await page.evaluate(() => ({black: window.benchBlackSamples, samples: window.benchSamples}));
     return {ms: firstRunFrame - pressed, ...seen};
   } finally {
@@ -84,21 +92,49 @@ async function stillScreenCost(browser, root) {
     await cdp.send('Performance.enable');
     const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
         .find((m) => m.name === 'TaskDuration').value;
-    const measure = async () => {
-      await new Promise((resolve) => setTimeout(resolve, 1000));  // settled
+    // Frames and frames drawn anew (the latter only where the page counts them).
+    const counts = () => page.evaluate(() => [CageWebPage.frames(), CageWebPage.pictures?.()]);
+    const measure = async (settleMs) => {
+      await new Promise((resolve) => setTimeout(resolve, settleMs));
       const from = await taskSeconds();
+      const [frames, pictures] = await counts();
       const start = Date.now();
       await new Promise((resolve) => setTimeout(resolve, 3000));
-      return (await taskSeconds() - from) * 1000 / ((Date.now() - start) / 1000);
+      const ms = (await taskSeconds() - from) * 1000 / ((Date.now() - start) / 1000);
+      const [framesAfter, picturesAfter] = await counts();
+      return {ms, frames: framesAfter - frames,
+              drawn: pictures === undefined ? 'all' : picturesAfter - pictures};
     };
-    const title = await measure();
+    // Past the start's one-time work (pictures and tunes fetched and decoded, the offline copy
+    // begun 8 s after the title).
+    const title = await measure(12000);
     await page.keyboard.press('Enter');
     await waitFor(page, () => 'SceneStageSelect' in window.benchScenes);
-    const select = await measure();
+    const select = await measure(1000);
     return {title, select};
   } finally {
     await page.close();
     await server.close();
+  }
+}
+
+// The same figure for a page doing nothing but ask for every display frame: what the browser and
+// this machine cost anyway.
+async function emptyPageCost(browser) {
+  const page = await browser.newPage();
+  try {
+    await page.setContent('<canvas></canvas><script>const f = () => requestAnimationFrame(f); f();</script>');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+    const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+        .find((m) => m.name === 'TaskDuration').value;
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const from = await taskSeconds();
+    const start = Date.now();
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    return (await taskSeconds() - from) * 1000 / ((Date.now() - start) / 1000);
+  } finally {
+    await page.close();
   }
 }
 
@@ -119,13 +155,17 @@ export async function benchLinksAndRest({browser, site, before, report}) {
     console.log(`    ${name}: ${figures.ms.toFixed(0)} ms, canvas black in ${figures.black} of ` +
                 `${figures.samples} samples meanwhile`);
   }
-  report('title: main thread per second', still.now.title, kRestBudget.stillScreenMsPerSecond, 'ms');
-  report('stage select: main thread per second', still.now.select, kRestBudget.stillScreenMsPerSecond,
+  report('title: main thread per second', still.now.title.ms, kRestBudget.stillScreenMsPerSecond,
          'ms');
-  if (still.before) {
-    console.log(`    before: title ${still.before.title.toFixed(1)} ms, stage select ` +
-                `${still.before.select.toFixed(1)} ms per second`);
+  report('stage select: main thread per second', still.now.select.ms,
+         kRestBudget.stillScreenMsPerSecond, 'ms');
+  for (const [name, figures] of Object.entries(still)) {
+    console.log(`    ${name}: title ${figures.title.ms.toFixed(1)} ms (${figures.title.frames} frames, ` +
+                `${figures.title.drawn} drawn), stage select ${figures.select.ms.toFixed(1)} ms ` +
+                `(${figures.select.frames} frames, ${figures.select.drawn} drawn) per second`);
   }
+  console.log(`    a page doing nothing but ask for frames: ${(await emptyPageCost(browser)).toFixed(1)} ` +
+              'ms per second');
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
