@@ -101,9 +101,9 @@ async function stillScreenCost(browser, root) {
       const start = Date.now();
       await new Promise((resolve) => setTimeout(resolve, 3000));
       const ms = (await taskSeconds() - from) * 1000 / ((Date.now() - start) / 1000);
-      const [framesAfter, picturesAfter] = await counts();
+      const [framesAfter, picturesAfter] = await counts();  // null: not counted
       return {ms, frames: framesAfter - frames,
-              drawn: pictures === undefined ? 'all' : picturesAfter - pictures};
+              drawn: pictures == null ? 'all' : picturesAfter - pictures};
     };
     // Past the start's one-time work (pictures and tunes fetched and decoded, the offline copy
     // begun 8 s after the title).
