@@ -1,4 +1,6 @@
-// Two figures of a player's link and battery, each beside the build before (CAGE_WEB_BEFORE=DIR):
+// Figures of a player's link and battery, each beside the build before (CAGE_WEB_BEFORE=DIR):
+// - Fast 4G, cold cache: every byte the server sends from navigation to a game over and the
+//   service worker's copy of the site;
 // - Slow 3G (Chromium DevTools' preset as puppeteer copies it), cold cache: after the title has
 //   shown, Enter on ステージ1 to the first run frame, and how often the canvas was black meanwhile;
 // - the main-thread time per second the title and the stage select cost while they stand still
@@ -13,7 +15,37 @@ import {launchChromium} from './browser.mjs';
 import {repo} from './desktop.mjs';
 import {startServer} from './static_server.mjs';
 
-export const kRestBudget = {slow3gRunStartMs: 1500, stillScreenMsPerSecond: 10};
+export const kRestBudget = {slow3gRunStartMs: 1500, stillScreenMsPerSecond: 10, visitBytes: 1.6e6};
+
+// A first visit on Fast 4G, cold cache, from navigation to a game over (Enter, Enter, no jump),
+// then until the service worker has kept the site: every byte the server sent (bodies as sent,
+// compressed where the server compresses), the worker's included.
+async function firstVisitBytes(browser, root) {
+  const server = await startServer({root});
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({width: 640, height: 480});
+    await page.emulateNetworkConditions(PredefinedNetworkConditions['Fast 4G']);
+    await page.evaluateOnNewDocument(watchPage);
+    await page.goto(`${server.url}index.html?lines`);
+    await waitFor(page, () => window.cageFirstFrameMs !== undefined);
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => 'SceneStageSelect' in window.benchScenes);
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => 'SceneGameOver' in window.benchScenes);
+    // The worker registers 8 s after the title; wait until it is active (or 30 s have passed).
+    await page.evaluate(() => Promise.race([
+      new Promise((resolve) => setTimeout(resolve, 30000)),
+      new Promise((resolve) => setTimeout(resolve, 9000)).then(() => navigator.serviceWorker.ready),
+    ]));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    return server.bytesSent();
+  } finally {
+    await context.close();
+    await server.close();
+  }
+}
 
 // Watches, from the page's start: scene lines as they print, and whether sampled points of the
 // canvas are all black, every 20 ms.
@@ -143,10 +175,14 @@ export async function benchLinksAndRest({browser, site, before, report}) {
   const builds = [['now', site], ...(before ? [['before', before]] : [])];
   const slow = {};
   const still = {};
+  const bytes = {};
   for (const [name, root] of builds) {
+    bytes[name] = await firstVisitBytes(browser, root);
     slow[name] = await slowLinkRunStart(browser, root);
     still[name] = await stillScreenCost(browser, root);
   }
+  report('Fast 4G: bytes, navigation to game over', bytes.now, kRestBudget.visitBytes, 'B');
+  if (bytes.before !== undefined) console.log(`    before: ${bytes.before} B (served by this server)`);
   const c = PredefinedNetworkConditions['Slow 3G'];
   console.log(`  Slow 3G as puppeteer copies DevTools' preset: ${c.latency} ms latency, ` +
               `${(c.download * 8 / 1000).toFixed(0)} kbit/s down`);
