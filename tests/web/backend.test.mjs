@@ -120,7 +120,9 @@ describe('the keyboard', () => {
 
 describe('a missing picture', () => {
   it('is not drawn, says so once on the console, and the game plays on', async () => {
-    const broken = await startServer({root: site, hidden: ['/data/画像/cage.png']});
+    // The run draws the cage from the build's downscaled copy; without it, from the file.
+    const broken = await startServer({root: site,
+                                      hidden: ['/data/画像/cage.png', '/pictures/cage-36x36.png']});
     const browser2 = browser;
     try {
       const keys = encodeURIComponent('data:text/plain,2 enter\n5 enter\n');
