@@ -1,9 +1,10 @@
 // The site's service worker: the game's files kept in one cache named after the build, so a
 // second visit plays with no network at all; the stage editor's files, the licences and the
-// unbundled page modules (which the game page never loads) are kept only once they are used. A new build's worker fetches all of its files,
-// each checked against its content hash, before it takes over; only then are older caches
-// deleted, so the page never mixes two builds.
-const kSite = null;  // {cache, files: {path: SHA-256}}, written in by write_service_worker
+// unbundled page modules (which the game page never loads) are kept only once they are used. A
+// new build's worker fetches all of the game's files, each checked against its content hash,
+// before it takes over; only then are older caches deleted, so the page never mixes two builds.
+// {cache, files: {path: SHA-256}, keptWhenUsed: [path]}, written in by write_service_worker.
+const kSite = null;
 
 const kCachePrefix = 'cagerunner-';
 
@@ -17,8 +18,16 @@ function urlOf(path) {
 }
 
 // Kept when first used rather than on the first visit.
-function keptWhenUsed(path) {
-  return /^(editor\.html$|editor\/|stage_editor\.|licences\/|page\/)/.test(path);
+const keptWhenUsed = new Set(kSite.keptWhenUsed);
+
+// The site's path of a URL in the worker's scope, as the file list names it; null for an address
+// no file of the site can have.
+function pathOf(url) {
+  try {
+    return decodeURIComponent(url.pathname.slice(new URL(self.registration.scope).pathname.length));
+  } catch {
+    return null;
+  }
 }
 
 // Puts the build's file at `path` into `cache` from `response`, if it is the one this build wrote.
@@ -31,7 +40,8 @@ async function keepChecked(cache, path, response) {
 
 async function keepSite() {
   const cache = await caches.open(kSite.cache);
-  await Promise.all(Object.keys(kSite.files).filter((path) => !keptWhenUsed(path)).map(async (path) => {
+  const gameFiles = Object.keys(kSite.files).filter((path) => !keptWhenUsed.has(path));
+  await Promise.all(gameFiles.map(async (path) => {
     const url = urlOf(path);
     if (await cache.match(url)) return;  // from an install that stopped half way
     // Asked of the server again: what the page fetched already comes back "not modified" from
@@ -70,8 +80,8 @@ self.addEventListener('fetch', (event) => {
     const response = await fetch(request);
     // A file of the site used for the first time (the editor, a licence) is kept from now on.
     const url = new URL(request.url);
-    const path = decodeURIComponent(url.href.slice(self.registration.scope.length).split(/[?#]/)[0]);
-    if (response.ok && !url.search && path in kSite.files) {
+    const path = pathOf(url);
+    if (response.ok && !url.search && path !== null && path in kSite.files) {
       event.waitUntil(caches.open(kSite.cache)
           .then((cache) => keepChecked(cache, path, response.clone())).catch(() => {}));
     }
