@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -144,6 +145,15 @@ std::optional<Packed> PackedCells(char method, const std::vector<unsigned char>&
   return packed;
 }
 
+// 4096 as "4,096", as a player reads a count.
+std::string WithThousands(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
 }  // namespace
 
 std::string Encode(const Cells& cells) {
@@ -168,7 +178,7 @@ std::string Encode(const Cells& cells) {
 
 std::optional<Cells> Decode(std::string_view code, std::string& error) {
   if (code.size() > kMaxCodeChars) {
-    error = "stage link too long: more than 4,096 characters";
+    error = "stage link too long: more than " + WithThousands(kMaxCodeChars) + " characters";
     return std::nullopt;
   }
   if (code.size() < 2 || (code[0] != kVersion && code[0] != kUncheckedVersion) ||
