@@ -82,8 +82,10 @@ self.addEventListener('fetch', (event) => {
     const url = new URL(request.url);
     const path = pathOf(url);
     if (response.ok && !url.search && path !== null && path in kSite.files) {
+      // Copied now: the page starts reading the response as soon as it is returned.
+      const copy = response.clone();
       event.waitUntil(caches.open(kSite.cache)
-          .then((cache) => keepChecked(cache, path, response.clone())).catch(() => {}));
+          .then((cache) => keepChecked(cache, path, copy)).catch(() => {}));
     }
     return response;
   })());
