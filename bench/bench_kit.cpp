@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/data_path.h"
+#include "kit/forwarding_backend.h"
 #include "sim/run_driver.h"
 
 namespace bench {
@@ -26,10 +27,22 @@ bool LoadStage(benchmark::State& state, int stage) {
   return false;
 }
 
-kit::ScriptedInput& InstallHeadlessKit(bool audio) {
+namespace {
+
+class DrawEveryFrame : public kit::ForwardingBackend {
+ public:
+  using ForwardingBackend::ForwardingBackend;
+  bool CanKeepLastPicture() const override { return false; }
+};
+
+}  // namespace
+
+kit::ScriptedInput& InstallHeadlessKit(bool audio, bool drawEveryFrame) {
   kit::SetDataDirectory(DataDir());
-  auto owned = std::make_unique<kit::ScriptedInput>(std::make_unique<kit::sdl::SdlBackend>(
-      kit::sdl::SdlOptions{.headless = true, .audio = audio}));
+  std::unique_ptr<kit::Backend> backend = std::make_unique<kit::sdl::SdlBackend>(
+      kit::sdl::SdlOptions{.headless = true, .audio = audio});
+  if (drawEveryFrame) backend = std::make_unique<DrawEveryFrame>(std::move(backend));
+  auto owned = std::make_unique<kit::ScriptedInput>(std::move(backend));
   kit::ScriptedInput& kit = *owned;
   kit::SetBackend(std::move(owned));
   return kit;

@@ -21,6 +21,8 @@ bool LoadStage(benchmark::State& state, int stage);
 
 // Makes the SDL backend headless current (its data folder DataDir()), under scripted input with
 // no keys: a benchmark adds keys and closes the window (CloseNow) to make the game's loops return.
-kit::ScriptedInput& InstallHeadlessKit(bool audio = false);
+// `drawEveryFrame` hides that the backend can keep its last picture, so that a frame equal to the
+// last is drawn again as the kit did before (kit/unchanged_frames.h), for comparison.
+kit::ScriptedInput& InstallHeadlessKit(bool audio = false, bool drawEveryFrame = false);
 
 }  // namespace bench

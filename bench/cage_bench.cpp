@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
       {"stage select vs same with font kept", "BM_StageSelectFrame", "BM_StageSelectFrameFontKept",
        0, true, 1.3},
       {"stage-select frame vs frame copy", "BM_StageSelectFrame", "BM_FrameCopy", 0, true, 10},
+      // A still screen's frame, equal to the last, against drawing it as before.
+      {"still title vs drawn every frame", "BM_TitleFrame", "BM_TitleFrameDrawnEveryFrame", 0, true,
+       0.2},
+      {"still stage select vs drawn every frame", "BM_StageSelectFrame",
+       "BM_StageSelectFrameDrawnEveryFrame", 0, true, 0.2},
       {"game-over frame vs frame copy", "BM_GameOverFrame", "BM_FrameCopy", 0, true, 10},
       {"stage-clear frame vs frame copy", "BM_StageClearFrame", "BM_FrameCopy", 0, true, 10},
       {"stage logic vs 50 s of real time (speed-up)", "BM_StageLogic", "", 2999.0 / 60.0, false,

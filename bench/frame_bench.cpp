@@ -66,10 +66,11 @@ void BM_RunFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunFrame);
 
-// A menu frame as the outer loop makes it: present, messages, clear, the scene's drawing.
+// A menu frame as the outer loop makes it: present, messages, clear, the scene's drawing. Each
+// still screen also as drawn in every frame, as before the kit kept unchanged frames.
 template <typename Draw>
-void MenuFrames(benchmark::State& state, SceneId scene, Draw draw) {
-  bench::InstallHeadlessKit();
+void MenuFrames(benchmark::State& state, SceneId scene, Draw draw, bool drawEveryFrame = false) {
+  bench::InstallHeadlessKit(false, drawEveryFrame);
   KitInit();
   currentScene = scene;
   nextScene = SceneNone;
@@ -85,10 +86,23 @@ void MenuFrames(benchmark::State& state, SceneId scene, Draw draw) {
   kit::SetBackend(nullptr);
 }
 
+void BM_TitleFrame(benchmark::State& state) { MenuFrames(state, SceneTitle, DrawTitle); }
+BENCHMARK(BM_TitleFrame);
+
+void BM_TitleFrameDrawnEveryFrame(benchmark::State& state) {
+  MenuFrames(state, SceneTitle, DrawTitle, true);
+}
+BENCHMARK(BM_TitleFrameDrawnEveryFrame);
+
 void BM_StageSelectFrame(benchmark::State& state) {
   MenuFrames(state, SceneStageSelect, DrawStageSelect);
 }
 BENCHMARK(BM_StageSelectFrame);
+
+void BM_StageSelectFrameDrawnEveryFrame(benchmark::State& state) {
+  MenuFrames(state, SceneStageSelect, DrawStageSelect, true);
+}
+BENCHMARK(BM_StageSelectFrameDrawnEveryFrame);
 
 // The same calls as DrawStageSelect, with its font made once instead of in every frame.
 void BM_StageSelectFrameFontKept(benchmark::State& state) {

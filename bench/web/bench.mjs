@@ -17,6 +17,7 @@ import {launchChromium} from '../../tests/support/web/browser.mjs';
 import {analyseSpeakers} from '../../tests/support/web/speakers.mjs';
 import {framesUntilLost, Keys, repo, solvedStage, toStage} from '../../tests/support/web/desktop.mjs';
 import {benchBefore, benchEditor} from './editor_bench.mjs';
+import {benchLinksAndRest} from './rest_bench.mjs';
 import {startServer} from '../../web/tools/static_server.mjs';
 
 const kBudget = {
@@ -144,7 +145,7 @@ const scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-web-bench-'));
 const served = {};
 const server = await startServer({root: site, extra: served});
 const browser = await launchChromium(['--enable-precise-memory-info', '--js-flags=--expose-gc',
-                                        '--autoplay-policy=user-gesture-required']);
+                                        '--autoplay-policy=document-user-activation-required']);
 try {
   // 1. Transfer: every file of the site.
   const files = await filesUnder(site);
@@ -264,6 +265,9 @@ try {
     report('JS heap growth over 200 retries', growth('heap'), kBudget.memoryGrowth, '');
     report('wasm memory growth over 200 retries', growth('wasm'), kBudget.memoryGrowth, '');
   }
+
+  // 4b. A slow link's stage start, and still screens at rest (rest_bench.mjs).
+  await benchLinksAndRest({browser, site, before: process.env.CAGE_WEB_BEFORE, report});
 
   // 5. The stage editor (editor_bench.mjs).
   await benchEditor({browser, serverUrl: server.url, site, report});

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "kit/backend.h"
+#include "kit/unchanged_frames.h"
 
 namespace kit {
 namespace {
@@ -12,9 +13,28 @@ std::unique_ptr<Backend>& Slot() {
   static std::unique_ptr<Backend> backend;
   return backend;
 }
+// Before the current backend when it can keep its last picture.
+std::unique_ptr<UnchangedFrames>& FrontSlot() {
+  static std::unique_ptr<UnchangedFrames> front;
+  return front;
+}
 }  // namespace
 
-void SetBackend(std::unique_ptr<Backend> backend) { Slot() = std::move(backend); }
+void SetBackend(std::unique_ptr<Backend> backend) {
+  FrontSlot().reset();
+  Slot() = std::move(backend);
+  if (Slot() && Slot()->CanKeepLastPicture()) {
+    FrontSlot() = std::make_unique<UnchangedFrames>(*Slot());
+  }
+}
+
+const UnchangedFrames* CurrentUnchangedFrames() { return FrontSlot().get(); }
+
+// Where the game's calls go.
+Backend& GameFacingBackend() {
+  if (FrontSlot()) return *FrontSlot();
+  return CurrentBackend();
+}
 
 Backend& CurrentBackend() {
   if (!Slot()) {
@@ -26,7 +46,7 @@ Backend& CurrentBackend() {
 }  // namespace kit
 
 #define KIT_FORWARD_TO_BACKEND(GameName, Method, Params, Args) \
-  int GameName Params { return kit::CurrentBackend().Method Args; }
+  int GameName Params { return kit::GameFacingBackend().Method Args; }
 KIT_OPERATIONS(KIT_FORWARD_TO_BACKEND)
 #undef KIT_FORWARD_TO_BACKEND
 

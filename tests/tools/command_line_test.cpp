@@ -103,7 +103,7 @@ TEST(CommandLine, DoubleDashEndsTheOptionsSoFilesNamedLikeOptionsAreRead) {
       {CAGE_SIM, {"check", "--", "-x"}, 0, "size: 9000 bytes"},
       {CAGE_SIM, {"trace", "--", "-x", "-solution"}, 0, "end,clear,"},
       {CAGE_SIM, {"solve", "--", "-x"}, 0, "# Space held in these run frames clears -x"},
-      {CAGE_SIM, {"link", "--", "-x"}, 0, "1"},
+      {CAGE_SIM, {"link", "--", "-x"}, 0, "2"},  // a code of the current version
       {CAGE_SIM,
        {"play", "--data", DataDir().string(), "--close-at", "5", "--", "-keys"},
        0,

@@ -1,5 +1,6 @@
 // `cagerunner-sim link` and `unlink`: round trips of every kind of stage, codes within 2,000
-// characters, and damaged codes refused with one line and status 2.
+// characters, codes written before the check still read, and damaged codes refused with one line
+// and status 2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +41,17 @@ std::string AsTheGameReads(const std::string& bytes) {
   return cells;
 }
 
+// Stage 1 as a code of version 1, written before codes carried a check.
+const std::string kStage1Unchecked =
+    "1zeNq9UsENgCAQa_TDw-gKjODTh8PdaI7iCI5gHxoIApaYeEmjJZfCtWdAB8ARnrAWCrUZihTkezeg52cg5kBHYiF2Un"
+    "vQpPmm0rwZ5fd5BXMMjmeeZ-YDrSonI1yVuKGHgg8pJD5Hr5IWKS4phUKC-bjvkpZB3vaKOQelKDfxd71o-c2yV2gNpan"
+    "5N3oC_IQ6YA";
+
+std::string ShippedStage(int stage) {
+  std::ifstream in(StageFile(stage), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 TEST(StageLink, RoundTripsEveryKindOfStageWithinTwoThousandCharacters) {
   std::mt19937 random(21);
   auto randomCells = [&](double blockShare) {
@@ -66,19 +78,57 @@ TEST(StageLink, RoundTripsEveryKindOfStageWithinTwoThousandCharacters) {
   for (const Case& c : cases) {
     const std::string code = LinkCode(e2e::WriteScratchFile("stage-link", "stage.txt", c.bytes));
     EXPECT_LE(code.size(), 2000u) << c.name;
+    EXPECT_EQ(code.substr(0, 1), "2") << c.name;
     EXPECT_EQ(Unlinked(code), AsTheGameReads(c.bytes)) << c.name;
   }
   for (int stage = 1; stage <= 4; ++stage) {
-    std::ifstream in(StageFile(stage), std::ios::binary);
-    const std::string shipped((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(Unlinked(LinkCode(StageFile(stage))), shipped) << "stage " << stage;
+    EXPECT_EQ(Unlinked(LinkCode(StageFile(stage))), ShippedStage(stage)) << "stage " << stage;
+  }
+}
+
+TEST(StageLink, CodesWrittenBeforeTheCheckStillRead) {
+  struct Case {
+    const char* name;
+    std::string code;
+    std::string cells;
+  };
+  const Case cases[] = {
+      {"raw, all open", "1r" + std::string(1500, 'A'), std::string(9000, '0')},
+      {"deflated, all blocks", "1zeNr7_38UjIJRMApoCAAJtWDY", std::string(9000, '1')},
+      {"deflated, stage 1", kStage1Unchecked, ShippedStage(1)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Unlinked(c.code), c.cells) << c.name;
+}
+
+// The fault a check is for: one character changed anywhere in a code, raw or deflated, must not
+// play another stage (or the same one from a code that is not the one written).
+TEST(StageLink, AnyOneCharacterChangedIsRefused) {
+  std::mt19937 random(28);
+  std::bernoulli_distribution block(0.5);
+  std::string noise(9000, '0');
+  for (char& c : noise) c = block(random) ? '1' : '0';
+  const std::string codes[] = {LinkCode(StageFile(3)),
+                               LinkCode(e2e::WriteScratchFile("stage-link", "noise.txt", noise))};
+  ASSERT_EQ(codes[0].substr(0, 2), "2z");
+  ASSERT_EQ(codes[1].substr(0, 2), "2r");
+  for (const std::string& code : codes) {
+    // Every 23rd character and the last three (the check and the unused bits of the end).
+    for (size_t at = 2; at < code.size(); at += (at + 3 < code.size() ? 23 : 1)) {
+      const std::string damaged = Altered(code, at, code[at] == 'Q' ? 'R' : 'Q');
+      const ProcessResult result = RunCommand({CAGE_SIM, "unlink", damaged});
+      EXPECT_EQ(result.status, 2) << code.substr(0, 2) << " at " << at;
+      EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << at;
+      // Raw cells always have the right length, so only the check can tell.
+      if (code[1] == 'r' && at + 3 < code.size()) {
+        EXPECT_NE(result.errors.find("check"), std::string::npos) << at << ": " << result.errors;
+      }
+    }
   }
 }
 
 TEST(StageLink, DamagedCodesAreRefusedWithOneLineAndStatusTwo) {
   const std::string good = LinkCode(StageFile(2));
   const std::string raw = "1r" + std::string(1500, 'A');
-  ASSERT_EQ(Unlinked(raw), std::string(9000, '0'));
   struct Case {
     const char* name;
     std::string code;
@@ -86,19 +136,26 @@ TEST(StageLink, DamagedCodesAreRefusedWithOneLineAndStatusTwo) {
   };
   const Case cases[] = {
       {"empty", "", "version"},
-      {"wrong version", Altered(good, 0, '2'), "version"},
+      {"wrong version", Altered(good, 0, '3'), "version"},
       {"unknown method", Altered(good, 1, 'x'), "version"},
       {"a character outside base64url", Altered(good, 40, '+'), "character"},
       {"a space", Altered(good, 40, ' '), "character"},
       {"raw cells too short", raw.substr(0, raw.size() - 4), "length"},
       {"raw cells too long", raw + std::string(4, 'A'), "length"},
-      {"deflated cells cut short", good.substr(0, good.size() - 20), "inflate"},
-      {"deflated cells altered", Altered(Altered(good, 30, 'A'), 31, 'A'), "inflate"},
+      {"deflated cells cut short", good.substr(0, good.size() - 20), "damaged"},
+      {"unchecked deflated cells altered", Altered(Altered(kStage1Unchecked, 30, 'A'), 31, 'A'),
+       "inflate"},
       // zlib streams of 1126 and 1124 zero bytes.
       {"deflated to one byte more than a stage", "1zeNpjYBgFo2AUjAJaAgAEZgAB", "inflate"},
       {"deflated to one byte less than a stage", "1zeNpjYBgFo2AUjALaAQAEZAAB", "inflate"},
       {"no cells at all", "1z", "inflate"},
-      {"over 4096 characters", "1r" + std::string(4095, 'A'), "too long"},
+      {"checked deflated cells changed", Altered(good, 100, good[100] == 'Q' ? 'R' : 'Q'),
+       "damaged"},
+      {"checked code without its check", good.substr(0, good.size() - 6), "damaged"},
+      {"checked code too short for a check", "2zAAA", "check"},
+      {"over 4096 characters", "1r" + std::string(4095, 'A'),
+       "too long: more than 4,096 characters"},
+      {"far longer", std::string(100000, 'A'), "more than 4,096 characters"},
   };
   for (const Case& c : cases) {
     const ProcessResult result = RunCommand({CAGE_SIM, "unlink", c.code});

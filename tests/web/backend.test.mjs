@@ -1,6 +1,7 @@
 // The web backend on its own in headless Chromium: frame pacing on fast displays, the keyboard
 // (taps, keys kept from the page, release on focus loss) and a missing picture.
 import assert from 'node:assert/strict';
+import {readFile} from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
@@ -120,7 +121,11 @@ describe('the keyboard', () => {
 
 describe('a missing picture', () => {
   it('is not drawn, says so once on the console, and the game plays on', async () => {
-    const broken = await startServer({root: site, hidden: ['/data/画像/cage.png']});
+    // The run draws the cage from the build's downscaled copies; without them, from the file.
+    const known = JSON.parse(await readFile(path.join(site, 'pictures/pictures.json'), 'utf8'));
+    const copies = known['画像/cage.png'].sized.map((sized) => '/pictures/' + sized.file);
+    assert.ok(copies.length > 0, 'the build prepares copies of the cage');
+    const broken = await startServer({root: site, hidden: ['/data/画像/cage.png', ...copies]});
     const browser2 = browser;
     try {
       const keys = encodeURIComponent('data:text/plain,2 enter\n5 enter\n');

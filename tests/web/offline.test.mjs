@@ -1,6 +1,7 @@
-// The site offline: after one visit its service worker keeps every file, so with no server at all
-// the page plays a stage to game over as the desktop does; a rebuilt site replaces the kept one
-// whole, and a site whose files do not match its list never replaces it.
+// The site offline: after one visit its service worker keeps the game's files (and the editor's once
+// it is opened), so with no server at all the page plays a stage to game over as the desktop does;
+// a rebuilt site replaces the kept one whole, and a site whose files do not match its list never
+// replaces it.
 import assert from 'node:assert/strict';
 import {execFile} from 'node:child_process';
 import {appendFile, cp, mkdtemp, readFile, rm, writeFile} from 'node:fs/promises';
@@ -56,6 +57,17 @@ async function waitForCaches(page, expected) {
   return names;
 }
 
+// Paths of the files the site keeps only once they are first used.
+const kKeptWhenUsed = /^(editor|stage_editor|licences\/|page\/|common\/)/;
+
+// The site's paths of what the worker's cache `name` holds.
+async function keptPaths(page, name) {
+  return page.evaluate(async (cacheName) => {
+    const cache = await caches.open(cacheName);
+    return (await cache.keys()).map((request) => decodeURIComponent(new URL(request.url).pathname.slice(1)));
+  }, name);
+}
+
 describe('offline', () => {
   it('a second visit plays a stage to game over with no server, and a rebuild replaces the site',
      async () => {
@@ -73,11 +85,31 @@ describe('offline', () => {
        const context = await browser.createBrowserContext();
        const page = await context.newPage();
        try {
-         // First visit: the worker keeps the whole site.
+         // First visit: the worker keeps the game's own files, not the editor's, the licences
+         // or the unbundled modules, which a player of the game never loads.
          await page.goto(server.url);
          await page.waitForFunction(() => window.cageFirstFrameMs !== undefined);
          await page.evaluate(() => navigator.serviceWorker.ready);
          assert.deepEqual(await waitForCaches(page, [firstCache]), [firstCache]);
+         const firstKept = await keptPaths(page, firstCache);
+         for (const file of ['index.html', 'cagerunner-page.js', 'cagerunner.wasm', 'offline.keys',
+                             'data/ステージ/Stage1.txt', 'music/gameover.opus']) {
+           assert.ok(firstKept.includes(file), `${file} kept on the first visit`);
+         }
+         assert.deepEqual(firstKept.filter((file) => kKeptWhenUsed.test(file)), [],
+                          'nothing of the editor, the licences or the unbundled modules yet');
+         // The editor, once opened, is kept as well: its page, style, bundle, worker and code.
+         await page.goto(server.url + 'editor.html');
+         const editorFiles = ['editor.html', 'editor/editor.css', 'editor-page.js',
+                              'editor/verdict_worker.js', 'stage_editor.js', 'stage_editor.wasm'];
+         let editorKept = [];
+         for (let i = 0; i < 200; ++i) {
+           editorKept = await keptPaths(page, firstCache);
+           if (editorFiles.every((file) => editorKept.includes(file))) break;
+           await new Promise((resolve) => setTimeout(resolve, 100));
+         }
+         assert.deepEqual(editorFiles.filter((file) => !editorKept.includes(file)), [],
+                          'the editor\'s files kept once used');
 
          // No server at all: the page, its code, data, fonts, music and the keys script come
          // from the worker's cache, and the game plays as on the desktop.

@@ -37,6 +37,27 @@ describe('scripts/web serve', () => {
       assert.equal(response.headers.get('content-type'), type, file);
       assert.ok((await response.arrayBuffer()).byteLength > 0, file);
     }
+    // Validators, so that asking again costs nothing, and text compressed.
+    const answers = [
+      ['index.html', {}, 200, 'gzip'],
+      ['cagerunner.wasm', {}, 200, 'gzip'],
+      ['icons/icon-192.png', {}, 200, null],
+      ['index.html', {'Accept-Encoding': 'identity'}, 200, null],
+    ];
+    const first = await fetch(url + 'cagerunner.js');
+    const tag = first.headers.get('etag');
+    const modified = first.headers.get('last-modified');
+    assert.ok(tag && modified, 'validators sent');
+    answers.push(['cagerunner.js', {'If-None-Match': tag}, 304, null],
+                 ['cagerunner.js', {'If-Modified-Since': modified}, 304, null],
+                 ['cagerunner.js', {'If-None-Match': 'W/"other"'}, 200, 'gzip']);
+    for (const [file, headers, status, encoding] of answers) {
+      // node's fetch inflates for itself; the raw header says what was sent.
+      const response = await fetch(url + file, {headers});
+      assert.equal(response.status, status, `${file} ${JSON.stringify(headers)}`);
+      assert.equal(response.headers.get('content-encoding'), encoding, file);
+      if (status === 200) assert.ok((await response.arrayBuffer()).byteLength > 0, file);
+    }
     const outside = await fetch(url + '..%2f..%2fCMakeLists.txt');
     assert.notEqual(outside.status, 200);
     served.kill();

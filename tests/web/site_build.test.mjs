@@ -42,7 +42,8 @@ describe('the site build', () => {
       path.join(repo, 'web/game/index.html'), path.join(repo, 'web/tools/make_site'),
       path.join(repo, 'package-lock.json'),
       // the music rendered, the pictures prepared, the app manifest and its icon
-      ...['tools/render_music', 'tools/prepare_pictures', 'app/manifest.webmanifest']
+      ...['tools/render_music', 'tools/prepare_pictures', 'tools/stage_preloads',
+        'app/manifest.webmanifest']
           .map((file) => path.join(repo, 'web', file)),
       path.join(repo, 'desktop/icons/cagerunner.svg'),
     ];

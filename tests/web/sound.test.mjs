@@ -24,7 +24,7 @@ before(async () => {
   scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-sound-test-'));
   await writeFile(path.join(scratch, 'blank.html'), '<!DOCTYPE html><title>blank</title>');
   server = await startServer({root: site, extra: {'/blank.html': path.join(scratch, 'blank.html')}});
-  browser = await launchChromium(['--autoplay-policy=user-gesture-required']);
+  browser = await launchChromium(['--autoplay-policy=document-user-activation-required']);
 });
 
 after(async () => {

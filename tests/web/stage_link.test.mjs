@@ -9,6 +9,7 @@ import {describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
 import {playPage} from '../support/web/browser.mjs';
+import {openLivePage} from '../support/web/live_page.mjs';
 import {Keys, sim, simPlay, stageFile} from '../support/web/desktop.mjs';
 import {useSite} from '../support/web/site_fixture.mjs';
 
@@ -79,12 +80,26 @@ describe('a game link', () => {
 describe('a damaged game link', () => {
   const good = async () => linkOf(stageFile(2));
   const cases = [
-    ['a wrong version', async () => '2' + (await good()).slice(1), /version/],
+    ['a wrong version', async () => '3' + (await good()).slice(1), /version/],
+    ['one character changed in raw cells', async () => {
+      const noise = path.join(fixture.scratch, 'noise.txt');
+      // Cells no deflating shortens, so the code carries them raw.
+      let cells = '';
+      let state = 28;
+      for (let i = 0; i < 9000; ++i) {
+        state = (state * 1103515245 + 12345) % 2147483648;
+        cells += state >= 1073741824 ? '1' : '0';
+      }
+      await writeFile(noise, cells);
+      const code = await linkOf(noise);
+      assert.equal(code.slice(0, 2), '2r');
+      return code.slice(0, 500) + (code[500] === 'Q' ? 'R' : 'Q') + code.slice(501);
+    }, /check/],
     ['a character outside base64url', async () => (await good()).slice(0, 30) + '*' + (await good()).slice(31), /character/],
     ['markup in it', async () => '1z<img src=x onerror=alert(1)>', /character/],
     ['a wrong length', async () => '1r' + 'A'.repeat(100), /length/],
     ['cells that inflate to the wrong size', async () => '1zeNpjYBgFo2AUjAJaAgAEZgAB', /inflate/],
-    ['over 4096 characters', async () => '1r' + 'A'.repeat(5000), /too long/],
+    ['over 4096 characters', async () => '1r' + 'A'.repeat(5000), /more than 4,096 characters\)/],
   ];
   for (const [name, code, says] of cases) {
     it(`with ${name} is said on the page while the four stages play as ever`, async () => {
@@ -97,4 +112,43 @@ describe('a damaged game link', () => {
       assert.equal(played.noticeHtml.includes('<'), false, 'the notice is text only');
     });
   }
+});
+
+describe('a damaged link\'s line', () => {
+  const fragment = 'stage=1r' + 'A'.repeat(100);
+  const notice = (page) => page.$eval('#stage-link-damaged', (e) => ({
+    text: e.textContent, opacity: getComputedStyle(e).opacity, bottom: e.getBoundingClientRect().bottom,
+  }));
+
+  it('on a 640 x 480 window says Enter and leaves the picture at the first key', async () => {
+    const live = await openLivePage(fixture.browser, fixture.server.url,
+                                    {viewport: {width: 640, height: 480}, fragment});
+    await live.show(2);
+    const shown = await notice(live.page);
+    assert.match(shown.text, /Press Enter to choose/);
+    assert.equal(shown.opacity, '1');
+    await live.page.keyboard.press('Enter');
+    await live.show(2);
+    await new Promise((resolve) => setTimeout(resolve, 700));  // its fade
+    assert.equal((await notice(live.page)).opacity, '0');
+    await live.page.close();
+  });
+
+  it('on a phone says tap, in the bar above the picture', async () => {
+    const live = await openLivePage(fixture.browser, fixture.server.url, {
+      viewport: {width: 375, height: 667, hasTouch: true, isMobile: true},
+      fragment,
+      beforeLoad: async (page) => {
+        const cdp = await page.createCDPSession();
+        await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+      },
+    });
+    await live.show(2);
+    const shown = await notice(live.page);
+    assert.match(shown.text, /Tap to choose/);
+    assert.doesNotMatch(shown.text, /Enter/);
+    const top = await live.page.$eval('#screen', (e) => e.getBoundingClientRect().top);
+    assert.ok(shown.bottom <= top, `the line (to ${shown.bottom}) stays above the picture (${top})`);
+    await live.page.close();
+  });
 });

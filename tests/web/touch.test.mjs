@@ -76,8 +76,8 @@ describe('touch', () => {
        await live.show(120);
        const held = await live.frame();
        const heldShot = await live.screenshot();
-       await live.up();  // a finger lifted where it went down: also Enter, which a run ignores
-       keys.press(`${landed}-${held}`, 'space').press(held + 1, 'enter');
+       await live.up();  // lifted after the picture changed: no tap
+       keys.press(`${landed}-${held}`, 'space');
 
        await showUntilScene(live, 'SceneGameOver');
        await live.show(3);
@@ -113,6 +113,87 @@ describe('touch', () => {
                  'a frame without the jump looks different');
        assert.deepEqual(problems, []);
      });
+
+  it('lets a finger that was down as the game ended choose nothing; a new tap chooses',
+     async () => {
+       const live = await openPhone();
+       const keys = new Keys();
+       const [cx, cy] = [187, 333];
+       const tapAndPress = async () => {
+         const frame = await live.frame();
+         await live.tap(cx, cy);
+         keys.press(frame + 1, 'space,enter');
+       };
+       const showTo = async (frame) => live.show(frame - (await live.frame()));
+       await live.show(2);
+       await tapAndPress();  // the title
+       await live.show(3);
+       await tapAndPress();  // ステージ1
+       // Where the run ends with no more input, from the desktop.
+       const probe = await playOnDesktop(keys, fixture.scratch, 'ends', 3000);
+       const ending = (lines) => Number(lines.find((l) => l.endsWith(',SceneGameOver')).split(',')[0]);
+       const over = ending(probe.lines);
+
+       // A finger lands as the runner falls and lifts 150 ms (9 frames) into the game over.
+       await showTo(over - 3);
+       await live.down(cx, cy);
+       await showTo(over + 9);
+       await live.up();
+       keys.press(`${over - 2}-${over + 9}`, 'space');
+       await live.show(10);
+       const still = await live.frame();
+       const stillShot = await live.screenshot();
+       await tapAndPress();  // a new touch chooses リトライ
+       await live.show(20);
+       const retried = await live.frame();
+       const retriedShot = await live.screenshot();
+       const pageLines = live.sceneLines();
+       await live.page.close();
+
+       const desktop = await playOnDesktop(keys, fixture.scratch, 'lifted', retried,
+                                           {still, retried});
+       assert.equal(ending(desktop.lines), over, 'the finger did not change how the run ended');
+       assert.deepEqual(pageLines, desktop.lines.slice(0, -1));
+       assert.ok(await sameFrame(fixture.browser, stillShot, desktop.shots.still),
+                 'the game-over menu stays after the lift');
+       assert.ok(await sameFrame(fixture.browser, retriedShot, desktop.shots.retried, {hasText: false}),
+                 'the new tap retried');
+       // Had the lift been a tap, the stage would have restarted by then.
+       const lifted = new Keys();
+       lifted.lines = [...keys.lines.slice(0, 3), `${over + 10} enter`];
+       const tapped = await playOnDesktop(lifted, fixture.scratch, 'lift-tapped', still, {still});
+       assert.ok(!(await sameFrame(fixture.browser, stillShot, tapped.shots.still, {hasText: false})),
+                 'a lift counted as a tap looks different');
+     });
+
+  it('tells a touch screen how to play until the first touch, in the page\'s words', async () => {
+    const hintOf = (page) => page.evaluate(() => {
+      const hint = document.getElementById('touch-hint');
+      if (!hint) return null;
+      const box = hint.getBoundingClientRect();
+      const picture = document.getElementById('screen').getBoundingClientRect();
+      return {text: hint.textContent, top: box.top, bottom: box.bottom, pictureTop: picture.top,
+              pictureBottom: picture.bottom};
+    });
+    // Upright: in the bar below the picture.
+    const upright = await openPhone();
+    const shown = await hintOf(upright.page);
+    assert.match(shown.text, /Tap to start.*swipe.*choose.*touch to jump/);
+    assert.ok(shown.top >= shown.pictureBottom, JSON.stringify(shown));
+    await upright.tap(187, 333);
+    assert.equal(await hintOf(upright.page), null, 'gone at the first touch');
+    await upright.page.close();
+    // On its side: over the top of the picture, the sky.
+    const side = await openPhone({...kPhone, width: 667, height: 375});
+    const over = await hintOf(side.page);
+    assert.ok(over.top >= over.pictureTop && over.bottom <= over.pictureTop + 40, JSON.stringify(over));
+    await side.page.close();
+    // With a mouse and keyboard, nothing.
+    const desk = await openLivePage(fixture.browser, fixture.server.url,
+                                    {viewport: {width: 640, height: 480}});
+    assert.equal(await hintOf(desk.page), null);
+    await desk.page.close();
+  });
 
   for (const viewport of [kPhone, {...kPhone, width: 667, height: 375}]) {
     it(`keeps the page still, and offers fullscreen beside the game (${viewport.width} x ` +

@@ -5,6 +5,24 @@ import {warn} from './log.js';
 
 export {dataUrl};
 
+// The data files other than pictures that the page's head asks for at once (a stage's file, see
+// make_site), taken up as soon as the page runs, so that a stage starts without asking again and
+// the browser sees its early download used.
+const early = new Map();  // URL -> promise of the response
+for (const link of document.querySelectorAll('link[rel="preload"][as="fetch"]')) {
+  const url = new URL(link.href, location.href);
+  if (!url.pathname.includes('/data/') || /\.(png|jpe?g)$/i.test(url.pathname)) continue;
+  const started = fetch(url.href);
+  started.catch(() => {});  // a failure is the taker's to report
+  early.set(url.href, started);
+}
+function fetchOnce(path) {
+  const url = new URL(dataUrl(path), location.href).href;
+  const started = early.get(url);
+  early.delete(url);
+  return started || fetch(dataUrl(path));
+}
+
 // The file's bytes, or null when it cannot be read or holds more than `largest` bytes;
 // `onFailure(path)` hears of every file that could not be read.
 export async function fetchFile(path, largest, onFailure) {
@@ -14,7 +32,7 @@ export async function fetchFile(path, largest, onFailure) {
   };
   let response;
   try {
-    response = await fetch(dataUrl(path));
+    response = await fetchOnce(path);
   } catch (error) {
     warn('cannot open ' + path + ': ' + error.message);
     return failed();

@@ -21,11 +21,14 @@ import {
 import {clearScreen, openScreen, refitOnPixelRatioChange, screenshot} from './screen.js';
 import {createFont, drawText, forgetRenderedTexts, loadText} from './text.js';
 import {listenToTouch} from './touch.js';
+import {showTouchHint} from './touch_hint.js';
+import {whileLoading} from './waiting.js';
 
 // `runtime` is the game's Emscripten module: the page names on it the last file that could not
 // be read, and reads its memory size for benchmarks.
 export function makeKitCalls(runtime) {
   let frames = 0;
+  let pictures = 0;  // frames whose picture differed from the one before
   let workStart = 0;
   // Benchmarks: milliseconds of game and kit work per presented frame, by frame number (a ring
   // allocated once, so keeping it does not change the memory it measures).
@@ -47,7 +50,8 @@ export function makeKitCalls(runtime) {
       const codes = rules.keyCodes();
       listenToKeyboard(codes, startAudio);
       listenToTouch({space: codes.get('Space'), enter: codes.get('Enter'), up: codes.get('ArrowUp'),
-                     down: codes.get('ArrowDown')}, startAudio);
+                     down: codes.get('ArrowDown')}, startAudio, () => pictures);
+      showTouchHint();
       listenToFocus();
       prepareAudio();
       listenForGestures();
@@ -64,8 +68,10 @@ export function makeKitCalls(runtime) {
       stopMusic();
     },
 
-    async present() {
+    // `unchanged`: the kit drew nothing, the canvas shows the last frame's picture again.
+    async present(unchanged) {
       ++frames;
+      if (!unchanged) ++pictures;
       if (frames === 1) {
         window.cageFirstFrameMs = performance.now();  // since navigation
         prefetchPictures();
@@ -89,7 +95,7 @@ export function makeKitCalls(runtime) {
     clear: clearScreen,
     readKeys,
     keyDown,
-    loadImage,
+    loadImage: (path) => whileLoading(path.split('/').pop(), loadImage(path)),
     release,
     imageSize,
     drawImage,
@@ -100,9 +106,9 @@ export function makeKitCalls(runtime) {
 
     fetchFile(path, largest) {
       // The page names the last file that could not be read if the game stops for it.
-      return fetchFile(path, largest, (failed) => {
+      return whileLoading(path.split('/').pop(), fetchFile(path, largest, (failed) => {
         runtime.cageUnreadFile = failed;
-      });
+      }));
     },
 
     readPads,
@@ -122,6 +128,7 @@ export function makeKitCalls(runtime) {
     // For benchmarks: milliseconds of work per presented frame, and memory in use.
     frameWork: () => frameWork,
     frames: () => frames,
+    pictures: () => pictures,
     wasmBytes: () => runtime.HEAP8.buffer.byteLength,
     audioState,
   };

@@ -41,7 +41,9 @@ function fetchOnce(url) {
 export async function prefetchPictures() {
   for (const [path, facts] of Object.entries(await knownPictures())) {
     if (pictures.has(path)) continue;
-    const urls = [dataUrl(path), ...facts.sized.map((sized) => preparedUrl(sized))];
+    // A picture the build prepared copies of is drawn only from them (see decodePicture).
+    const urls = facts.sized.length > 0 ? facts.sized.map((sized) => preparedUrl(sized)) :
+                                          [dataUrl(path)];
     for (const url of urls) {
       if (early.has(url)) continue;
       const started = fetch(url);
@@ -88,8 +90,31 @@ function isJpeg(bytes) {
   return bytes.length >= 3 && bytes[0] === 0xFF && bytes[1] === 0xD8 && bytes[2] === 0xFF;
 }
 
-async function decodePicture(path) {
-  knownPictures();
+// A picture the build prepared downscaled copies of: the run draws it only at those sizes, so the
+// page takes its size and transparency from the build and downloads only the copies (the full
+// sprites are 100 times larger). Drawn at another size, the full picture is fetched then.
+async function preparedPicture(path) {
+  const facts = (await knownPictures())[path];
+  if (!facts || facts.sized.length === 0) return null;
+  const sized = await preparedSizes(facts);
+  if (sized.length === 0) return null;
+  return {path, bitmap: null, width: facts.width, height: facts.height,
+          seeThrough: facts.seeThrough, users: 0, sized};
+}
+
+// The full picture of a prepared one, once it is drawn at a size the build did not prepare.
+function fetchFullPicture(picture) {
+  if (picture.full) return;
+  picture.full = decodePicture(picture.path, {full: true}).then((decoded) => {
+    if (decoded) picture.bitmap = decoded.bitmap;
+  });
+}
+
+async function decodePicture(path, {full = false} = {}) {
+  if (!full) {
+    const prepared = await preparedPicture(path);
+    if (prepared) return prepared;
+  }
   let response;
   try {
     response = await fetchOnce(dataUrl(path));
@@ -143,10 +168,15 @@ async function decodePicture(path) {
 // The picture at a drawn size: itself when drawn at its size or larger (scaled smoothly by the
 // canvas), else a downscaled copy made once and kept.
 function sizedSource(picture, width, height) {
-  if (width >= picture.width && height >= picture.height) return picture.bitmap;
   for (const sized of picture.sized) {
     if (sized.width === width && sized.height === height) return sized.canvas;
   }
+  if (!picture.bitmap) {
+    // Until the full picture arrives, the nearest prepared copy stands in.
+    fetchFullPicture(picture);
+    return picture.sized[0].canvas;
+  }
+  if (width >= picture.width && height >= picture.height) return picture.bitmap;
   const canvas = areaResize(picture, width, height);
   if (picture.sized.length === kCachedSizes) picture.sized.shift();
   picture.sized.push({width, height, canvas});
@@ -171,7 +201,7 @@ export async function loadImage(path) {
     // Another load of the same path may have finished while this one waited.
     const other = pictures.get(path);
     if (other) {
-      picture.bitmap.close();
+      if (picture.bitmap) picture.bitmap.close();
       picture = other;
     } else {
       pictures.set(path, picture);
@@ -188,13 +218,13 @@ export function releasePicture(picture) {
   released.set(picture.path, picture);
   if (released.size > kReleasedPictures) {
     const oldest = released.keys().next().value;
-    released.get(oldest).bitmap.close();
+    released.get(oldest).bitmap?.close();
     released.delete(oldest);
   }
 }
 
 export function forgetReleasedPictures() {
-  released.forEach((picture) => picture.bitmap.close());
+  released.forEach((picture) => picture.bitmap?.close());
   released.clear();
 }
 

@@ -34,7 +34,12 @@ export function toggleFullscreen() {
 function showFullscreenButton() {
   const button = document.getElementById('fullscreen');
   if (!button) return;
-  button.addEventListener('click', toggleFullscreen);
+  button.addEventListener('click', () => {
+    toggleFullscreen();
+    // The game keeps the keyboard, and the button fades with the mouse as before the click.
+    button.blur();
+    screen.canvas.focus();
+  });
   // Shown while the mouse moves, so it never covers the game for a player at the keyboard; on a
   // touch screen always (the page's style), in the corner of the bars or over the sky.
   let hide = 0;

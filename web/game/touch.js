@@ -2,6 +2,9 @@
 // finger stays down, so it keeps jumping as Space does); a tap, a finger lifted near where it
 // went down, is Enter; a swipe up or down is Up or Down, once per swipe and never also a tap. The
 // run reads only Space and the menus only Enter, Up and Down, so no scene needs telling apart.
+// A finger that was down while the picture changed (a run, a new scene) is no tap when it lifts:
+// only a touch made on the screen as it is now chooses. Menus stand still, so this needs no scene
+// either.
 import {pressKey, releaseKey} from './keys.js';
 
 // Distances as shares of the page's shorter side: a finger that strays further is no tap; one
@@ -10,9 +13,10 @@ const kTapSlop = 0.05;
 const kSwipe = 0.1;
 
 // `keys`: the kit codes of Space, Enter, Up and Down; `onGesture` hears of every lifted finger
-// (a gesture that lets the page start its sound).
-export function listenToTouch(keys, onGesture) {
-  const fingers = new Map();  // touch identifier -> {x, y, strayed, swiped}
+// (a gesture that lets the page start its sound); `picture()` counts the frames whose picture
+// changed so far.
+export function listenToTouch(keys, onGesture, picture) {
+  const fingers = new Map();  // touch identifier -> {x, y, strayed, swiped, picture}
   const side = () => Math.min(innerWidth, innerHeight);
   const tap = (code) => {
     pressKey(code);
@@ -25,7 +29,7 @@ export function listenToTouch(keys, onGesture) {
     event.preventDefault();  // no scrolling, zooming or mouse events made up from the touch
     for (const touch of event.changedTouches) {
       fingers.set(touch.identifier, {x: touch.clientX, y: touch.clientY, strayed: false,
-                                     swiped: false});
+                                     swiped: false, picture: picture()});
     }
     pressKey(keys.space);
   }, {passive: false});
@@ -53,7 +57,9 @@ export function listenToTouch(keys, onGesture) {
       fingers.delete(touch.identifier);
       lifted = true;
       const moved = Math.hypot(touch.clientX - finger.x, touch.clientY - finger.y);
-      if (!cancelled && !finger.strayed && !finger.swiped && moved <= kTapSlop * side()) {
+      const sameScreen = finger.picture === picture();
+      if (!cancelled && !finger.strayed && !finger.swiped && sameScreen &&
+          moved <= kTapSlop * side()) {
         tap(keys.enter);
       }
     }

@@ -6,6 +6,8 @@ import {createServer} from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
+import {validatedAnswer} from './validated_answer.mjs';
+
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.json': 'application/json', '.css': 'text/css',
@@ -46,14 +48,26 @@ export async function startServer({root, port = 0, hidden = [], extra = {}} = {}
       response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
       return;
     }
-    response.writeHead(200, {
-      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': info.size,
+    const type = kTypes[path.extname(file)] || 'application/octet-stream';
+    const headers = {
+      'Content-Type': type,
       'Cache-Control': 'no-cache',
       // Cross-origin isolation gives the page a fine-grained clock for its frame timings.
       'Cross-Origin-Opener-Policy': 'same-origin',
       'Cross-Origin-Embedder-Policy': 'require-corp',
-    });
+    };
+    const answer = await validatedAnswer(request, file, info, type);
+    if (answer.notModified) {
+      response.writeHead(304, {...headers, ...answer.headers}).end();
+      return;
+    }
+    if (answer.body) {
+      response.writeHead(200, {...headers, ...answer.headers, 'Content-Length': answer.body.length});
+      bytesSent += answer.body.length;
+      response.end(answer.body);
+      return;
+    }
+    response.writeHead(200, {...headers, ...answer.headers, 'Content-Length': info.size});
     bytesSent += info.size;
     createReadStream(file).pipe(response);
   });

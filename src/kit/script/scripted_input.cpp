@@ -15,7 +15,7 @@ bool ScriptedInput::Down(int frame, int code) const {
 int ScriptedInput::PresentFrame() {
   if (Closed()) return -1;
   if (beforePresent_) beforePresent_(presented_ + 1);
-  const int result = Inner().PresentFrame();
+  const int result = PresentInner();
   if (result != 0) return result;
   ++presented_;
   if (afterPresent_) afterPresent_(presented_);

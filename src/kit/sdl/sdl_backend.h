@@ -39,6 +39,8 @@ class SdlBackend : public Backend {
   bool StartFailed() const;
 
   KIT_OPERATIONS(KIT_DECLARE_OVERRIDE)
+  // The drawing surface keeps the last frame; presenting it again is PresentFrame without drawing.
+  bool CanKeepLastPicture() const override { return true; }
   int LiveHandleCount() const override;
   int OpenFileCount() const override;
 

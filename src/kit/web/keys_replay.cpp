@@ -30,7 +30,7 @@ class LiveSceneLines : public ForwardingBackend {
   using ForwardingBackend::ForwardingBackend;
 
   int PresentFrame() override {
-    const int result = Inner().PresentFrame();
+    const int result = PresentInner();
     if (result == 0) ++presented_;
     return result;
   }

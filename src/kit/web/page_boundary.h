@@ -38,8 +38,9 @@ struct PadReading {
   /* The web fonts and the face table. */                                                         \
   PAGE_CALL(WAITS, int, init, (), init)                                                           \
   PAGE_CALL(NOW, void, end, (), end)                                                              \
-  /* The next step's display frame, or while the page is paused. */                               \
-  PAGE_CALL(WAITS, int, present, (), present)                                                     \
+  /* The next step's display frame, or while the page is paused. `unchanged`: nothing was */      \
+  /* drawn since the last frame, whose picture the canvas still shows. */                         \
+  PAGE_CALL(WAITS, int, present, (INT(unchanged)), present)                                       \
   /* While the page is paused. */                                                                 \
   PAGE_CALL(WAITS, int, pump, (), pump)                                                           \
   PAGE_CALL(NOW, void, clear, (), clear)                                                          \

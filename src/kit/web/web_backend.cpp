@@ -35,8 +35,12 @@ int WebBackend::End() {
 
 int WebBackend::SelectBackBuffer(int target) { return target == -2 ? 0 : -1; }
 
-int WebBackend::PresentFrame() {
-  const int result = cageweb_present();
+int WebBackend::PresentFrame() { return Present(false); }
+
+int WebBackend::PresentLastPicture() { return Present(true); }
+
+int WebBackend::Present(bool unchanged) {
+  const int result = cageweb_present(unchanged ? 1 : 0);
   pads_.Poll();  // the pads' state for the next frame
   return result;
 }

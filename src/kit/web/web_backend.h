@@ -21,6 +21,9 @@ class WebBackend : public Backend {
   WebBackend& operator=(const WebBackend&) = delete;
 
   KIT_OPERATIONS(KIT_DECLARE_OVERRIDE)
+  // The canvas keeps its pixels.
+  bool CanKeepLastPicture() const override { return true; }
+  int PresentLastPicture() override;
   int LiveHandleCount() const override;
   // A file held in memory: opening `path` reads `bytes` (a stage from the page's link).
   void AddMemoryFile(const std::string& path, std::string bytes) {
@@ -29,6 +32,8 @@ class WebBackend : public Backend {
   int OpenFileCount() const override;
 
  private:
+  int Present(bool unchanged);
+
   struct OpenFile {
     std::vector<char> bytes;
     std::size_t next = 0;

@@ -8,8 +8,9 @@ import path from 'node:path';
 import {simPlay} from './desktop.mjs';
 import {compareFrames} from './frames.mjs';
 
-// Opens the page; `beforeLoad(page)` may set it up first (a fake gamepad, touch emulation).
-export async function openLivePage(browser, serverUrl, {viewport, beforeLoad} = {}) {
+// Opens the page; `beforeLoad(page)` may set it up first (a fake gamepad, touch emulation);
+// `fragment` is given after the address's "#".
+export async function openLivePage(browser, serverUrl, {viewport, beforeLoad, fragment = ''} = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(() => {
@@ -34,7 +35,7 @@ export async function openLivePage(browser, serverUrl, {viewport, beforeLoad} = 
   const lines = [];
   page.on('console', (message) => lines.push({type: message.type(), text: message.text()}));
   page.on('pageerror', (error) => lines.push({type: 'pageerror', text: String(error)}));
-  await page.goto(`${serverUrl}index.html?lines`);
+  await page.goto(`${serverUrl}index.html?lines${fragment ? '#' + fragment : ''}`);
   await page.waitForFunction(() => window.CageWebPage && CageWebPage.frames() >= 1,
                              {polling: 50});
   await page.evaluate(() => showDisplayFrames(0));
