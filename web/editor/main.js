@@ -33,14 +33,6 @@ onWorkerAnswer('start-at', (answer) => testFromHere.answered(answer));
 listenToPointers(model, view, {sections, testFromHere, jumpList});
 listenToShortcuts(model, view, {sections, testFromHere});
 
-// Esc inside the game (which has the keyboard while it plays) comes back too.
-$('play-frame').addEventListener('load', () => {
-  const inner = $('play-frame').contentWindow;
-  inner?.addEventListener('keydown', (event) => {
-    if (event.key === 'Escape') closePlay();
-  });
-});
-
 // --- Buttons and keys -----------------------------------------------------------------------------
 
 $('new').onclick = newStage;
