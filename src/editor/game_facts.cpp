@@ -2,7 +2,7 @@
 // code: the course's geometry (with the shift of the columns that enter at the right), how the
 // runner, the blocks and the background are drawn, the runner's start, the stage link limit, the
 // stage files and the title's pictures. Built with Emscripten and run by node at build time
-// (web/tools/write_game_facts), so no page or build script restates them.
+// (web/tools/write_game_facts.mjs), so no page or build script restates them.
 #include <cstdio>
 #include <memory>
 #include <string>

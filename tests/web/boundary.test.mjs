@@ -1,5 +1,5 @@
 // The build's check of the calls between the WebAssembly programs and their pages
-// (web/tools/write_boundary against src/kit/web/page_boundary.h): the pages as they are pass, and
+// (web/tools/write_boundary.mjs against src/kit/web/page_boundary.h): the pages as they are pass, and
 // a page missing a call or calling an export with another number of arguments stops the build.
 import assert from 'node:assert/strict';
 import {execFile} from 'node:child_process';
@@ -12,7 +12,7 @@ import {promisify} from 'node:util';
 import {repo} from '../support/web/desktop.mjs';
 
 const run = promisify(execFile);
-const tool = path.join(repo, 'web/tools/write_boundary');
+const tool = path.join(repo, 'web/tools/write_boundary.mjs');
 const list = path.join(repo, 'src/kit/web/page_boundary.h');
 const kitCalls = path.join(repo, 'web/game/kit_calls.js');
 let scratch;

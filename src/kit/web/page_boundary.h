@@ -18,7 +18,7 @@
 // differs from its line does not compile.
 //
 // From this list the build makes the C++ declarations (below), the Emscripten library that
-// carries the page calls (web/tools/write_boundary), the Asyncify import list (CMake), and
+// carries the page calls (web/tools/write_boundary.mjs), the Asyncify import list (CMake), and
 // checks that the page implements every call and calls only listed exports with their numbers
 // of arguments: a mismatch fails the build.
 #pragma once

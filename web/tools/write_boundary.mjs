@@ -7,13 +7,13 @@
 //   - checks that every page module (the further files) calls only listed exports, with as many
 //     arguments as the list gives them.
 // Any mismatch is an error naming the file and the call, and the build stops.
-// Usage: write_boundary LIST LIBRARY_OUT PAGE_CALLS_JS PAGE_MODULE...
+// Usage: write_boundary.mjs LIST LIBRARY_OUT PAGE_CALLS_JS PAGE_MODULE...
 import {readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 
 const [listFile, libraryOut, pageCallsFile, ...pageModules] = process.argv.slice(2);
 if (!pageCallsFile) {
-  console.error('usage: write_boundary LIST LIBRARY_OUT PAGE_CALLS_JS PAGE_MODULE...');
+  console.error('usage: write_boundary.mjs LIST LIBRARY_OUT PAGE_CALLS_JS PAGE_MODULE...');
   process.exit(2);
 }
 
@@ -25,7 +25,7 @@ const listSource = readFileSync(listFile, 'utf8');
 const listStart = listSource.indexOf('// clang-format off');
 const listEnd = listSource.indexOf('// clang-format on');
 if (listStart < 0 || listEnd < listStart) {
-  console.error(`write_boundary: ${listFile} has no list between clang-format off and on`);
+  console.error(`write_boundary.mjs: ${listFile} has no list between clang-format off and on`);
   process.exit(1);
 }
 const listText = listSource.slice(listStart, listEnd)
@@ -120,7 +120,7 @@ function glueFor(call) {
 }
 
 writeFileSync(libraryOut,
-              `// Written by web/tools/write_boundary from ${path.basename(listFile)}: do not edit.\n` +
+              `// Written by web/tools/write_boundary.mjs from ${path.basename(listFile)}: do not edit.\n` +
               '// The game\'s calls into the page (Module.cagePage, web/game/kit_calls.js).\n' +
               'mergeInto(LibraryManager.library, {\n' + calls.map(glueFor).join('\n') + '\n});\n');
 
@@ -164,6 +164,6 @@ for (const module of pageModules) {
 }
 
 if (problems.length > 0) {
-  for (const problem of problems) console.error('write_boundary: ' + problem);
+  for (const problem of problems) console.error('write_boundary.mjs: ' + problem);
   process.exit(1);
 }
