@@ -24,14 +24,7 @@ async function firstVisitBytes(browser, root) {
   const server = await startServer({root});
   const context = await browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    await page.setViewport({width: 640, height: 480});
-    await page.emulateNetworkConditions(PredefinedNetworkConditions['Fast 4G']);
-    await page.evaluateOnNewDocument(watchPage);
-    await page.goto(`${server.url}index.html?lines`);
-    await waitFor(page, () => window.cageFirstFrameMs !== undefined);
-    await page.keyboard.press('Enter');
-    await waitFor(page, () => 'SceneStageSelect' in window.benchScenes);
+    const page = await openToStageSelect(context, server, 'Fast 4G');
     await page.keyboard.press('Enter');
     await waitFor(page, () => 'SceneGameOver' in window.benchScenes);
     // The worker registers 8 s after the title; wait until it is active (or 30 s have passed).
@@ -82,18 +75,25 @@ function watchPage() {
 
 const waitFor = (page, test, timeout = 120000) => page.waitForFunction(test, {timeout, polling: 20});
 
+// A fresh page on the given DevTools network profile, watched from its start, taken from the
+// title to the stage select with Enter.
+async function openToStageSelect(context, server, network) {
+  const page = await context.newPage();
+  await page.setViewport({width: 640, height: 480});
+  await page.emulateNetworkConditions(PredefinedNetworkConditions[network]);
+  await page.evaluateOnNewDocument(watchPage);
+  await page.goto(`${server.url}index.html?lines`);
+  await waitFor(page, () => window.cageFirstFrameMs !== undefined);
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => 'SceneStageSelect' in window.benchScenes);
+  return page;
+}
+
 async function slowLinkRunStart(browser, root) {
   const server = await startServer({root});
   const context = await browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    await page.setViewport({width: 640, height: 480});
-    await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 3G']);
-    await page.evaluateOnNewDocument(watchPage);
-    await page.goto(`${server.url}index.html?lines`);
-    await waitFor(page, () => window.cageFirstFrameMs !== undefined);
-    await page.keyboard.press('Enter');
-    await waitFor(page, () => 'SceneStageSelect' in window.benchScenes);
+    const page = await openToStageSelect(context, server, 'Slow 3G');
     await new Promise((resolve) => setTimeout(resolve, 300));
     await page.evaluate(() => {
       window.benchWatchBlack = true;
