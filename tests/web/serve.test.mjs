@@ -31,7 +31,7 @@ describe('scripts/web serve', () => {
     for (const [file, type] of [['', 'text/html; charset=utf-8'],
                                 ['index.html', 'text/html; charset=utf-8'],
                                 ['cagerunner.wasm', 'application/wasm'],
-                                ['page/main.js', 'text/javascript']]) {
+                                ['cagerunner-page.js', 'text/javascript']]) {
       const response = await fetch(url + file);
       assert.equal(response.status, 200, file);
       assert.equal(response.headers.get('content-type'), type, file);
@@ -44,13 +44,13 @@ describe('scripts/web serve', () => {
       ['icons/icon-192.png', {}, 200, null],
       ['index.html', {'Accept-Encoding': 'identity'}, 200, null],
     ];
-    const first = await fetch(url + 'cagerunner.js');
+    const first = await fetch(url + 'cagerunner-page.js');
     const tag = first.headers.get('etag');
     const modified = first.headers.get('last-modified');
     assert.ok(tag && modified, 'validators sent');
-    answers.push(['cagerunner.js', {'If-None-Match': tag}, 304, null],
-                 ['cagerunner.js', {'If-Modified-Since': modified}, 304, null],
-                 ['cagerunner.js', {'If-None-Match': 'W/"other"'}, 200, 'gzip']);
+    answers.push(['cagerunner-page.js', {'If-None-Match': tag}, 304, null],
+                 ['cagerunner-page.js', {'If-Modified-Since': modified}, 304, null],
+                 ['cagerunner-page.js', {'If-None-Match': 'W/"other"'}, 200, 'gzip']);
     for (const [file, headers, status, encoding] of answers) {
       // node's fetch inflates for itself; the raw header says what was sent.
       const response = await fetch(url + file, {headers});

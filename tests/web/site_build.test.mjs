@@ -12,13 +12,18 @@ import {repo} from '../support/web/desktop.mjs';
 const run = promisify(execFile);
 const buildDir = path.join(repo, 'build/web-cmake');
 const site = path.join(repo, 'build/web');
+// What the bundles are made from, which the site does not ship.
+const bundled = path.join(buildDir, 'web/bundled');
 
 // The inputs ninja lists for one output.
 async function inputsOf(output) {
   const {stdout} = await run('ninja', ['-C', buildDir, '-t', 'query', output],
                              {maxBuffer: 1 << 24});
-  const lines = stdout.split('\n').map((line) => line.trim());
-  return new Set(lines.filter((line) => line.startsWith('/')));
+  // Everything between "input: RULE" and "outputs:", order-only inputs ("|", "||") aside; files
+  // in the build folder are named relative to it.
+  const inputs = stdout.split('outputs:')[0].split('\n').slice(2).map((line) => line.trim());
+  return new Set(inputs.filter((line) => line && !line.startsWith('|'))
+                     .map((line) => path.resolve(buildDir, line)));
 }
 
 async function filesUnder(folder) {
@@ -55,8 +60,10 @@ describe('the site build', () => {
      async () => {
        const bundle = await inputsOf(path.join(site, 'cagerunner-page.js'));
        const modules = await gameModules();
-       for (const module of modules) assert.ok(bundle.has(path.join(site, 'page', module)), module);
-       assert.ok(bundle.has(path.join(site, 'cagerunner.js')));
+       for (const module of modules) {
+         assert.ok(bundle.has(path.join(bundled, 'game', module)), module);
+       }
+       assert.ok(bundle.has(path.join(bundled, 'cagerunner.js')));
        // The service worker's list runs after every other target, whatever it adds to the site.
        const {stdout} = await run('ninja', ['-C', buildDir, '-t', 'query',
                                          'web/web_service_worker'],
@@ -66,11 +73,23 @@ describe('the site build', () => {
        }
      });
 
+  it('ships the bundles, not the modules or the game\'s JavaScript they are made from', async () => {
+    const shipped = new Set((await filesUnder('build/web')).map((file) => path.relative(site, file)));
+    for (const module of await gameModules()) {
+      assert.ok(!shipped.has(path.join('page', module)), module);
+      assert.ok(!shipped.has(path.join('game', module)), module);
+    }
+    assert.ok(!shipped.has('cagerunner.js'));
+    for (const file of ['cagerunner-page.js', 'cagerunner.wasm', 'editor-page.js']) {
+      assert.ok(shipped.has(file), file);
+    }
+  });
+
   it('copies every page module again when it changes', async () => {
     const modules = await gameModules();
     assert.ok(modules.includes('main.js'));
     for (const module of modules) {
-      const inputs = await inputsOf(path.join(site, 'page', module));
+      const inputs = await inputsOf(path.join(bundled, 'game', module));
       assert.ok(inputs.has(path.join(repo, 'web/game', module)), module);
     }
   });

@@ -12,6 +12,7 @@ import {promisify} from 'node:util';
 import {launchChromium} from '../support/web/browser.mjs';
 import {dataDir, repo} from '../support/web/desktop.mjs';
 import {analyseSpeakers} from '../support/web/speakers.mjs';
+import {pageSources} from '../support/web/site_fixture.mjs';
 import {startServer} from '../../web/tools/static_server.mjs';
 
 const site = path.join(repo, 'build/web');
@@ -23,7 +24,8 @@ before(async () => {
   // A page with nothing on it at the site's top, for the audio module on its own.
   scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-sound-test-'));
   await writeFile(path.join(scratch, 'blank.html'), '<!DOCTYPE html><title>blank</title>');
-  server = await startServer({root: site, extra: {'/blank.html': path.join(scratch, 'blank.html')}});
+  server = await startServer({root: site, extra: {
+    '/blank.html': path.join(scratch, 'blank.html'), ...pageSources()}});
   browser = await launchChromium(['--autoplay-policy=document-user-activation-required']);
 });
 
@@ -192,7 +194,7 @@ describe('the tunes shipped', () => {
     await page.evaluateOnNewDocument(analyseSpeakers);
     await page.goto(server.url + 'blank.html');
     const heard = await page.evaluate(async (gameOver, pass) => {
-      const audio = await import('/page/audio.js');
+      const audio = await import('/source/game/audio.js');
       audio.prepareAudio();
       audio.listenForGestures();
       dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyA'}));  // within the evaluate's gesture
@@ -241,7 +243,7 @@ describe('the tunes shipped', () => {
        const page = await browser.newPage();
        await page.goto(server.url + 'blank.html');
        const result = await page.evaluate(async (gameOver) => {
-         const audio = await import('/page/audio.js');
+         const audio = await import('/source/game/audio.js');
          audio.prepareAudio();
          audio.listenForGestures();
          dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyA'}));  // within the evaluate's gesture
