@@ -217,7 +217,7 @@ try {
     const {page, lines} = await play(keys, enter + runFrames + 5);
     const start = Number(lines.find((l) => l.endsWith(',SceneStage1')).split(',')[0]);
     const end = Number(lines.find((l) => l.endsWith(',SceneStageClear')).split(',')[0]);
-    const work = await page.evaluate((from, to) => Array.from(CageWebPage.frameWork().slice(from, to)),
+    const work = await page.evaluate((from, to) => Array.from(cageGame.frameWork().slice(from, to)),
                                      start + 1, end);
     await page.close();
     const sorted = [...work].sort((a, b) => a - b);
@@ -247,7 +247,7 @@ try {
       const at = gameOvers;
       pending = pending.then(() => page.evaluate(() => {
         gc();
-        return {heap: performance.memory.usedJSHeapSize, wasm: CageWebPage.wasmBytes()};
+        return {heap: performance.memory.usedJSHeapSize, wasm: cageGame.wasmBytes()};
       }).then((m) => samples.push({at, ...m})).catch(() => {}));
     });
     await pending;

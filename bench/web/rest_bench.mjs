@@ -125,7 +125,7 @@ async function stillScreenCost(browser, root) {
     const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
         .find((m) => m.name === 'TaskDuration').value;
     // Frames and frames drawn anew (the latter only where the page counts them).
-    const counts = () => page.evaluate(() => [CageWebPage.frames(), CageWebPage.pictures?.()]);
+    const counts = () => page.evaluate(() => [cageGame.frames(), cageGame.pictures?.()]);
     const measure = async (settleMs) => {
       await new Promise((resolve) => setTimeout(resolve, settleMs));
       const from = await taskSeconds();

@@ -43,6 +43,11 @@ inline int CourseCodeAt(int column, int cell) {
   }
   return courseCode[column][cell];
 }
+// Whether the block in a cell shows its grassy surface: the cell above it is open space (above the
+// top cell there is nothing). A block under anything else is covered.
+inline bool ShowsSurface(int column, int cell) {
+  return CourseCodeAt(column, cell + 1) == kEmptyCode;
+}
 // Gives every cell its starting screen position.
 void LayoutCourse();
 // 0: draws the visible columns and moves them 5 pixels left; -1 once the course has ended.

@@ -8,11 +8,9 @@ int blockAnotherImage = -1;
 
 namespace {
 
-// A block with open space above it shows its grassy surface; a block under anything else is
-// covered. Above the top cell there is nothing, so a top block is always a surface.
 void DrawCell(int column, int cell) {
   if (courseCode[column][cell] != kBlockCode) return;
-  int image = CourseCodeAt(column, cell + 1) != kEmptyCode ? blockImage : blockAnotherImage;
+  const int image = ShowsSurface(column, cell) ? blockAnotherImage : blockImage;
   DrawImage(coursePos[column][cell].x, coursePos[column][cell].y, image, 1);
 }
 

@@ -166,6 +166,23 @@ EMSCRIPTEN_KEEPALIVE const char* editor_runner_start() {
   return answer.c_str();
 }
 
+// The picture the game draws in each cell of a stage: `cells`, 9000 bytes 0 (open) or 1 (a
+// block), column after column, each from the bottom up, become 0 (nothing), 1 (a covered block)
+// or 2 (a surface block).
+EMSCRIPTEN_KEEPALIVE void editor_block_pictures(char* cells) {
+  for (int column = 0; column < kCourseColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell) {
+      courseCode[column][cell] = cells[column * kCellsPerColumn + cell] ? kBlockCode : kEmptyCode;
+    }
+  }
+  for (int column = 0; column < kCourseColumns; ++column) {
+    for (int cell = 0; cell < kCellsPerColumn; ++cell) {
+      char& picture = cells[column * kCellsPerColumn + cell];
+      if (picture) picture = ShowsSurface(column, cell) ? 2 : 1;
+    }
+  }
+}
+
 // The link code of a stage of 9000 characters "0"/"1".
 EMSCRIPTEN_KEEPALIVE const char* editor_link_encode(const char* cells) {
   stage_link::Cells bits;

@@ -44,7 +44,7 @@ async function pageWithDisplay(hz) {
   page.on('pageerror', (error) => lines.push(`pageerror: ${error}`));
   await page.goto(server.url);
   // Polled by time: the page's own display frames are the test's.
-  await page.waitForFunction(() => window.CageWebPage && CageWebPage.frames() >= 1, {polling: 50});
+  await page.waitForFunction(() => window.cageGame && cageGame.frames() >= 1, {polling: 50});
   return {page, lines};
 }
 
@@ -58,9 +58,9 @@ describe('frame pacing', () => {
   ]) {
     it(`gives ${steps} game steps for ${kDisplayFrames} frames of a ${hz} Hz display`, async () => {
       const {page, lines} = await pageWithDisplay(hz);
-      const first = await page.evaluate(() => CageWebPage.frames());
+      const first = await page.evaluate(() => cageGame.frames());
       await page.evaluate((n) => showDisplayFrames(n), kDisplayFrames);
-      const presented = await page.evaluate(() => CageWebPage.frames()) - first;
+      const presented = await page.evaluate(() => cageGame.frames()) - first;
       await page.close();
       assert.ok(Math.abs(presented - steps) <= 2, `${presented} steps, expected ${steps}`);
       assert.deepEqual(lines, []);
@@ -71,8 +71,8 @@ describe('frame pacing', () => {
 describe('the keyboard', () => {
   const readKey = (page, code) => page.evaluate((code) => {
     const keys = new Int8Array(256);
-    CageWebPage.readKeys(keys);
-    return [keys[code], CageWebPage.keyDown(code)];
+    cageGame.readKeys(keys);
+    return [keys[code], cageGame.keyDown(code)];
   }, code);
 
   it('counts a tap made between two frames, until the next frame', async () => {

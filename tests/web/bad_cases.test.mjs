@@ -38,9 +38,9 @@ describe('bad cases', () => {
   it('ignores unpaced and shots without a keys script', async () => {
     const page = await fixture.browser.newPage();
     await page.goto(`${fixture.server.url}index.html?unpaced&shots=1,2,3`);
-    await page.waitForFunction(() => window.CageWebPage && CageWebPage.frames() >= 3);
+    await page.waitForFunction(() => window.cageGame && cageGame.frames() >= 3);
     await new Promise((resolve) => setTimeout(resolve, 500));
-    const {frames, shots} = await page.evaluate(() => ({frames: CageWebPage.frames(),
+    const {frames, shots} = await page.evaluate(() => ({frames: cageGame.frames(),
                                                          shots: Object.keys(window.cageShots)}));
     await page.close();
     // Paced by the display (60 a second), not one frame per task (thousands a second).

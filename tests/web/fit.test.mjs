@@ -22,7 +22,7 @@ async function openAt(viewport) {
   const page = await fixture.browser.newPage();
   await page.setViewport(viewport);
   await page.goto(fixture.server.url);
-  await page.waitForFunction(() => window.CageWebPage && CageWebPage.frames() >= 1);
+  await page.waitForFunction(() => window.cageGame && cageGame.frames() >= 1);
   return page;
 }
 

@@ -80,7 +80,7 @@ function listen(page) {
       return samples.some((v) => Math.abs(v) > 1e-3);
     });
     const context = window.speakerAnalysers[0]?.context;
-    return {audible, state: CageWebPage.audioState(), time: context ? context.currentTime : -1};
+    return {audible, state: cageGame.audioState(), time: context ? context.currentTime : -1};
   });
 }
 
@@ -176,9 +176,9 @@ describe('a page whose sound cannot start', () => {
     });
     await startRun(page);
     await page.keyboard.press('Space');
-    const frames = await page.evaluate(() => CageWebPage.frames());
+    const frames = await page.evaluate(() => cageGame.frames());
     await new Promise((resolve) => setTimeout(resolve, 300));
-    const later = await page.evaluate(() => CageWebPage.frames());
+    const later = await page.evaluate(() => cageGame.frames());
     const notice = await page.$eval('#notice', (e) => e.textContent);
     await page.close();
     assert.match(notice, /No sound/);

@@ -237,7 +237,7 @@ describe('touch', () => {
       await live.tap(button.x + button.width / 2, button.y + button.height / 2);
       const enter = await page.evaluate(() => {
         const keys = new Int8Array(256);
-        CageWebPage.readKeys(keys);
+        cageGame.readKeys(keys);
         return [keys[28], keys[57]];
       });
       assert.deepEqual(enter, [0, 0]);

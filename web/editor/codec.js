@@ -4,7 +4,8 @@ import createStageEditor from '../stage_editor.js';
 
 import {kCells} from './stage_model.js';
 
-const wasm = createStageEditor();
+let loadedWasm = null;  // once loaded, for the calls a drawing makes at once
+const wasm = createStageEditor().then((loaded) => (loadedWasm = loaded));
 
 // The stage the game makes of these bytes (the first 9000 of a file: all a stage start reads).
 export async function readStage(bytes) {
@@ -25,6 +26,19 @@ export async function linkCode(text) {
 export async function stageOfLink(code) {
   const answer = (await wasm).ccall('editor_link_decode', 'string', ['string'], [code]);
   return answer[0] === '1' ? {text: answer.slice(1)} : {error: answer.slice(1)};
+}
+
+// The picture the game draws in each cell of `cells` (9000 bytes, 1 for a block), as the game's
+// own rule gives it: 0 nothing, 1 a covered block, 2 a surface block. null until the editor's
+// WebAssembly has loaded (runnerStart() waits for it).
+export function blockPictures(cells) {
+  if (!loadedWasm) return null;
+  const copy = loadedWasm._malloc(cells.length);
+  loadedWasm.HEAPU8.set(cells, copy);
+  loadedWasm._editor_block_pictures(copy);
+  const pictures = loadedWasm.HEAPU8.slice(copy, copy + cells.length);
+  loadedWasm._free(copy);
+  return pictures;
 }
 
 export async function runnerStart() {

@@ -3,8 +3,9 @@
 // and over the cells the route the solver found, its jumps, or the column where it failed.
 import {dataUrl} from '../common/fetch.js';
 
+import {blockPictures} from './codec.js';
 import {gameFacts} from './game_facts.js';
-import {kCellsPerColumn, kColumns} from './stage_model.js';
+import {cellIndex, kCellsPerColumn, kColumns} from './stage_model.js';
 
 // The course's own measures, in the game's pixels, as the game gives them (game_facts.js is
 // written by the build from the game's code).
@@ -76,12 +77,20 @@ export class CourseView {
     this.selection = null;   // {first, last}: the columns selected
     this.focusJump = null;   // a jump of the route whose window is drawn (jump_list.js)
     this.pictures = {};
+    this.cellPictures = null;  // what the game draws in each cell, asked again after a change
+    model.onChange(() => { this.cellPictures = null; });
     // How far apart the game draws the copies of its background picture along the course (a first
     // run's, the first at the course's left edge).
     this.backgroundSpacing = gameFacts.backgroundSpacing;
     this.scheduled = false;
     overview.width = kColumns * kOverviewCell;
     overview.height = kCellsPerColumn * kOverviewCell;
+  }
+
+  // The picture the game draws in a cell: 0 nothing, 1 a covered block, 2 a surface block.
+  pictureIn(column, cell) {
+    this.cellPictures ??= blockPictures(this.model.cells);
+    return this.cellPictures ? this.cellPictures[cellIndex(column, cell)] : 0;
   }
 
   async loadPictures() {
@@ -174,8 +183,9 @@ export class CourseView {
     g.fillStyle = '#6b4a2b';
     for (let column = 0; column < kColumns; ++column) {
       for (let cell = 0; cell < kCellsPerColumn; ++cell) {
-        if (this.model.isBlock(column, cell)) {
-          g.fillStyle = this.model.isBlock(column, cell + 1) ? '#6b4a2b' : '#3d9b35';
+        const picture = this.pictureIn(column, cell);
+        if (picture !== 0) {
+          g.fillStyle = picture === 1 ? '#6b4a2b' : '#3d9b35';
           g.fillRect(column * c, (kCellsPerColumn - 1 - cell) * c, c, c);
         }
       }
@@ -247,11 +257,12 @@ export class CourseView {
     }
     g.stroke();
 
-    // The blocks as the game draws them: a surface block where nothing is above it.
+    // The blocks as the game draws them.
     for (let column = first; column <= last; ++column) {
       for (let cell = 0; cell < kCellsPerColumn; ++cell) {
-        if (!this.model.isBlock(column, cell)) continue;
-        const surface = !this.model.isBlock(column, cell + 1);
+        const shown = this.pictureIn(column, cell);
+        if (shown === 0) continue;
+        const surface = shown === 2;
         const name = surface ? 'surface' : 'covered';
         const picture = this.scaledPicture(name);
         const x = columnLeft(column);

@@ -36,7 +36,8 @@ function exitMessage(code) {
 }
 
 runtime.cagePage = makeKitCalls(runtime);
-window.CageWebPage = runtime.cagePage;  // tests and benchmarks look in
+// For tests and benchmarks, as the editor page has window.cageEditor.
+window.cageGame = runtime.cagePage;
 
 // The game's exit() inside a resumed call ends it by throwing ExitStatus through the promise that
 // resumed it; the page has already said how the game ended (onExit).

@@ -89,6 +89,8 @@ struct PadReading {
   /* Where Play from a column starts by the last verdict's route: "REACHED,FRAME,FURTHEST". */    \
   EDITOR_EXPORT(const char*, editor_start_at_column, (int column))                                \
   EDITOR_EXPORT(const char*, editor_runner_start, ())                                             \
+  /* 9000 cells 0/1 become the game's picture in each: 0 none, 1 covered, 2 surface. */           \
+  EDITOR_EXPORT(void, editor_block_pictures, (char* cells))                                       \
   EDITOR_EXPORT(const char*, editor_link_encode, (const char* cells))                             \
   EDITOR_EXPORT(const char*, editor_link_decode, (const char* code))
 // clang-format on

@@ -36,14 +36,14 @@ export async function openLivePage(browser, serverUrl, {viewport, beforeLoad, fr
   page.on('console', (message) => lines.push({type: message.type(), text: message.text()}));
   page.on('pageerror', (error) => lines.push({type: 'pageerror', text: String(error)}));
   await page.goto(`${serverUrl}index.html?lines${fragment ? '#' + fragment : ''}`);
-  await page.waitForFunction(() => window.CageWebPage && CageWebPage.frames() >= 1,
+  await page.waitForFunction(() => window.cageGame && cageGame.frames() >= 1,
                              {polling: 50});
   await page.evaluate(() => showDisplayFrames(0));
   return {
     page,
     lines,
     // Presented frames so far: input given now is read in frame frame() + 1.
-    frame: () => page.evaluate(() => CageWebPage.frames()),
+    frame: () => page.evaluate(() => cageGame.frames()),
     show: (count) => page.evaluate((n) => showDisplayFrames(n), count),
     sceneLines: () => lines.filter(({type}) => type === 'log').map(({text}) => text),
     screenshot: () => page.$eval('#screen', (canvas) => canvas.toDataURL('image/png')),
