@@ -21,16 +21,35 @@ int UnchangedFrames::Actual(long long key) const {
                           : static_cast<int>(key);
 }
 
-int UnchangedFrames::Draw(Call call) {
-  const std::size_t at = current_.size();
-  if (holding_ && lastUsable_ && !unsettled_ && at < last_.size() && last_[at].SameAs(call)) {
-    call.result = last_[at].result;
+UnchangedFrames::Call& UnchangedFrames::NextCall(Op op, const std::array<long long, 7>& ints,
+                                                 std::string_view text,
+                                                 const std::array<double, 2>& reals) {
+  if (count_ == current_.size()) current_.emplace_back();
+  Call& call = current_[count_];
+  call.op = op;
+  call.ints = ints;
+  call.reals = reals;
+  call.text.assign(text);
+  call.result = 0;
+  return call;
+}
+
+bool UnchangedFrames::Repeats(std::size_t at) const {
+  return holding_ && lastUsable_ && !unsettled_ && at < lastCount_ &&
+         last_[at].SameAs(current_[at]);
+}
+
+int UnchangedFrames::Draw(Op op, const std::array<long long, 7>& ints, std::string_view text,
+                          const std::array<double, 2>& reals) {
+  Call& call = NextCall(op, ints, text, reals);
+  if (Repeats(count_)) {
+    call.result = last_[count_].result;
   } else {
-    SendHeld();
+    SendHeld();  // the calls before this one
     call.result = Send(call);
   }
-  current_.push_back(std::move(call));
-  return current_.back().result;
+  ++count_;
+  return call.result;
 }
 
 int UnchangedFrames::Send(const Call& call) {
@@ -62,7 +81,7 @@ int UnchangedFrames::Send(const Call& call) {
 void UnchangedFrames::SendHeld() {
   if (!holding_) return;
   holding_ = false;
-  for (const Call& call : current_) Send(call);
+  for (std::size_t at = 0; at < count_; ++at) Send(current_[at]);
 }
 
 void UnchangedFrames::Unsettle() {
@@ -71,8 +90,9 @@ void UnchangedFrames::Unsettle() {
   // next frame cannot be compared with this one. A clear draws no handle: it stays held, so that
   // the last picture stays on screen while the backend waits for a picture or a file (a page
   // loading a stage over a slow link shows the last frame, not a black one).
-  const bool onlyClears = std::all_of(current_.begin(), current_.end(),
-                                      [](const Call& call) { return call.op == Op::kClear; });
+  const bool onlyClears =
+      std::all_of(current_.begin(), current_.begin() + static_cast<std::ptrdiff_t>(count_),
+                  [](const Call& call) { return call.op == Op::kClear; });
   if (onlyClears) return;
   SendHeld();
   staleCalls_ = true;
@@ -80,10 +100,10 @@ void UnchangedFrames::Unsettle() {
 
 int UnchangedFrames::PresentFrame() {
   int result = 0;
-  if (holding_ && lastUsable_ && !unsettled_ && current_.size() == last_.size()) {
+  if (holding_ && lastUsable_ && !unsettled_ && count_ == lastCount_) {
     // The fonts this frame made are released as the game asked; nothing is drawn.
-    for (const Call& call : current_) {
-      if (call.op == Op::kReleaseFont) Send(call);
+    for (std::size_t at = 0; at < count_; ++at) {
+      if (current_[at].op == Op::kReleaseFont) Send(current_[at]);
     }
     result = inner_.PresentLastPicture();
     ++kept_;
@@ -96,55 +116,55 @@ int UnchangedFrames::PresentFrame() {
   staleCalls_ = false;
   holding_ = true;
   last_.swap(current_);
-  current_.clear();
+  lastCount_ = count_;
+  count_ = 0;
   fontsMade_.clear();
   return result;
 }
 
-int UnchangedFrames::ClearScreen() { return Draw(Call(Op::kClear)); }
+int UnchangedFrames::ClearScreen() { return Draw(Op::kClear); }
 
 int UnchangedFrames::DrawImage(int x, int y, int image, int transparent) {
-  return Draw(Call(Op::kImage, {x, y, image, transparent}));
+  return Draw(Op::kImage, {x, y, image, transparent});
 }
 
 int UnchangedFrames::DrawImageStretched(int x1, int y1, int x2, int y2, int image,
                                         int transparent) {
-  return Draw(Call(Op::kStretched, {x1, y1, x2, y2, image, transparent}));
+  return Draw(Op::kStretched, {x1, y1, x2, y2, image, transparent});
 }
 
 int UnchangedFrames::DrawImageRotated(int cx, int cy, double scale, double angle, int image,
                                       int transparent, int flip) {
-  return Draw(Call(Op::kRotated, {cx, cy, image, transparent, flip}, {}, {scale, angle}));
+  return Draw(Op::kRotated, {cx, cy, image, transparent, flip}, {}, {scale, angle});
 }
 
 int UnchangedFrames::DrawText(int x, int y, const char* text, KitColor color, KitColor edgeColor) {
-  return Draw(Call(Op::kText, {x, y, color, edgeColor}, text ? text : ""));
+  return Draw(Op::kText, {x, y, color, edgeColor}, text ? text : "");
 }
 
 int UnchangedFrames::DrawTextWithFont(int x, int y, const char* text, KitColor color, int font,
                                       KitColor edgeColor, int vertical) {
   if (text == nullptr) return inner_.DrawTextWithFont(x, y, text, color, font, edgeColor, vertical);
-  return Draw(Call(Op::kTextWithFont, {x, y, color, FontKey(font), edgeColor, vertical}, text));
+  return Draw(Op::kTextWithFont, {x, y, color, FontKey(font), edgeColor, vertical}, text);
 }
 
 int UnchangedFrames::CreateFontToHandle(const char* face, int size, int thickness, int fontType,
                                         int charSet, int edgeSize, int italic, int handle) {
-  Call call(Op::kMakeFont, {size, thickness, fontType, charSet, edgeSize, italic, handle},
-            face ? face : "");
-  call.result =
+  const int made =
       inner_.CreateFontToHandle(face, size, thickness, fontType, charSet, edgeSize, italic, handle);
-  const std::size_t at = current_.size();
-  if (!(holding_ && lastUsable_ && !unsettled_ && at < last_.size() && last_[at].SameAs(call))) {
-    SendHeld();
-  }
-  if (call.result > 0) fontsMade_.push_back(call.result);
-  current_.push_back(std::move(call));
-  return current_.back().result;
+  Call& call =
+      NextCall(Op::kMakeFont, {size, thickness, fontType, charSet, edgeSize, italic, handle},
+               face ? face : "");
+  call.result = made;
+  if (!Repeats(count_)) SendHeld();
+  if (made > 0) fontsMade_.push_back(made);
+  ++count_;
+  return made;
 }
 
 int UnchangedFrames::ReleaseHandle(int handle) {
   if (handle > 0 && FontKey(handle) >= kMadeFont) {
-    return Draw(Call(Op::kReleaseFont, {FontKey(handle)}));
+    return Draw(Op::kReleaseFont, {FontKey(handle)});
   }
   Unsettle();
   return inner_.ReleaseHandle(handle);

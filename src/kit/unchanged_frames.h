@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/backend.h"
@@ -41,10 +42,7 @@ class UnchangedFrames final : public Backend {
     kReleaseFont
   };
   struct Call {
-    explicit Call(Op o, std::array<long long, 7> n = {}, std::string t = {},
-                  std::array<double, 2> r = {})
-        : op(o), ints(n), reals(r), text(std::move(t)) {}
-    Op op;
+    Op op = Op::kClear;
     std::array<long long, 7> ints{};  // frame-made fonts as their order of making, see FontKey
     std::array<double, 2> reals{};
     std::string text;
@@ -58,8 +56,16 @@ class UnchangedFrames final : public Backend {
   // number changes every frame), any other handle as itself.
   long long FontKey(int handle) const;
   int Actual(long long key) const;
-  // Holds `call` back when it repeats the last frame's, else sends it on; its result either way.
-  int Draw(Call call);
+  // This frame's next call, written into the slot it takes. Slots, and the room their texts have,
+  // are kept from frame to frame, so a frame like the last allocates nothing.
+  Call& NextCall(Op op, const std::array<long long, 7>& ints, std::string_view text = {},
+                 const std::array<double, 2>& reals = {});
+  // Whether the call at `at` repeats the last frame's call there, while the frame still may.
+  bool Repeats(std::size_t at) const;
+  // Holds the call back when it repeats the last frame's, else sends it on; its result either
+  // way.
+  int Draw(Op op, const std::array<long long, 7>& ints = {}, std::string_view text = {},
+           const std::array<double, 2>& reals = {});
   int Send(const Call& call);
   // Sends every call held back so far; the frame goes straight through from here.
   void SendHeld();
@@ -68,8 +74,10 @@ class UnchangedFrames final : public Backend {
   void Unsettle();
 
   Backend& inner_;
-  std::vector<Call> last_;
-  std::vector<Call> current_;
+  std::vector<Call> last_;     // the last frame's calls: the first lastCount_ slots
+  std::vector<Call> current_;  // this frame's: the first count_ slots
+  std::size_t lastCount_ = 0;
+  std::size_t count_ = 0;
   std::vector<int> fontsMade_;  // this frame's, in order
   bool holding_ = true;
   bool lastUsable_ = false;
