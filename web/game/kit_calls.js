@@ -82,7 +82,7 @@ export function makeKitCalls(runtime) {
       if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();
       forgetReadTaps();
       refitOnPixelRatioChange();
-      await nextFrame();
+      await nextFrame(unchanged);
       workStart = performance.now();
       return 0;
     },
