@@ -1,7 +1,8 @@
 // Prints the game's facts the site's build and the editor's page use, as JSON, from the game's own
 // code: the course's geometry (with the shift of the columns that enter at the right), how the
 // runner, the blocks and the background are drawn, the runner's start, the stage link limit, the
-// stage files and the title's pictures. Built with Emscripten and run by node at build time
+// stage files, the title's pictures and which of them is its backdrop (drawn first, at its own size
+// from the picture's top left). Built with Emscripten and run by node at build time
 // (web/tools/write_game_facts.mjs), so no page or build script restates them.
 #include <cstdio>
 #include <memory>
@@ -65,7 +66,8 @@ int main() {
       "  \"runnerStart\": {\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d},\n"
       "  \"linkMaxChars\": %zu,\n"
       "  \"stageFiles\": [%s],\n"
-      "  \"titlePictures\": [%s, %s]\n"
+      "  \"titlePictures\": [%s, %s],\n"
+      "  \"titleBackdrop\": %s\n"
       "}\n",
       kCourseColumns, kCellsPerColumn, kColumnPitch, kCellPitch, kBottomCellY, kScrolledColumns,
       enteringShift, Number(kCageScale).c_str(), Number(kRunnerScale).c_str(), kRunnerDrop,
@@ -73,7 +75,8 @@ int main() {
       Quoted(kRunPictureFiles[2]).c_str(), Quoted(kRunPictureFiles[3]).c_str(),
       Quoted(kRunPictureFiles[4]).c_str(), Quoted(kRunPictureFiles[5]).c_str(), runner.x, runner.y,
       runner.width, runner.height, stage_link::kMaxCodeChars, stages.c_str(),
-      Quoted(kTitlePictureFile).c_str(), Quoted(kTitleBackPictureFile).c_str());
+      Quoted(kTitlePictureFile).c_str(), Quoted(kTitleBackPictureFile).c_str(),
+      Quoted(kTitleBackPictureFile).c_str());
   kit::SetBackend(nullptr);
   return 0;
 }

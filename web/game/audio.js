@@ -18,7 +18,7 @@ const music = {
   tunes: null,          // promise of game path -> {file, passSeconds}
   decoded: new Map(),   // game path -> promise of {once, passSeconds, loop: null or AudioBuffer}
   streams: new Map(),   // game path -> {element, node}: the tunes played once
-  context: null,        // the AudioContext, made while the page loads
+  context: null,        // the AudioContext, made at the first gesture
   output: null,         // the gain every tune goes through
   paused: false,        // the game is paused (hidden tab, lost focus)
   wanted: null,         // {path, type, done}: what should be playing
@@ -183,18 +183,27 @@ async function startWanted(wanted) {
   }
 }
 
-// The sound's output, made while the page loads: making the first AudioContext takes the page's
-// thread for a tenth of a second, which the first key would otherwise wait for. Until a gesture
-// the browser counts, it stays suspended.
-export function prepareAudio() {
+// The sound's output, made at the first gesture the browser counts: making an AudioContext takes
+// the page's thread for a tenth of a second, which the page's start would otherwise wait for (and
+// a page never played makes none). A tune the game asked for before then starts from its
+// beginning.
+function makeOutput() {
   try {
     music.context = new AudioContext({latencyHint: 'playback'});
   } catch (error) {
     sayNoSound(error.message);
-    return;
+    return false;
   }
   music.output = new GainNode(music.context);
   music.output.connect(music.context.destination);
+  if (music.wanted) startWanted(music.wanted);
+  return true;
+}
+
+// Whether the browser can play sound at all: said at once when it cannot (the output is made at
+// the first gesture).
+export function prepareAudio() {
+  if (!window.AudioContext) sayNoSound('this browser has no Web Audio');
 }
 
 // A streamed tune asked for before the sound could run waits, silent, at its start.
@@ -222,6 +231,7 @@ function followGame() {
 export function startAudio() {
   if (music.failed) return;
   if (navigator.userActivation && !navigator.userActivation.isActive) return;
+  if (!music.context && !makeOutput()) return;
   followGame();
 }
 

@@ -4,9 +4,9 @@
 // While the picture stands still (the game drew the same frame again) there is nothing to
 // display, and asking the browser for display frames would cost as much as playing: the steps go
 // on at 60 a second by the clock instead, several at a time, each batch after the time of its
-// last step. A key pressed or released wakes the game at once (the steps it slept through are
-// dropped: nothing changed in them), and the first step whose picture changes goes back to
-// display frames.
+// last step. A key pressed or released wakes the game for its next step (the steps it slept
+// through are dropped: nothing changed in them), and the first step whose picture changes goes
+// back to display frames.
 import {listenToKeyChanges} from './keys.js';
 import {unpaced} from './params.js';
 
@@ -121,9 +121,13 @@ function sleepOrKey(ms) {
   });
 }
 
-// The next step after a still frame, by the clock.
+// The next step after a still frame, by the clock. A test that gives the game its display frames
+// one by one (tests/support/web/live_page.mjs) gives these steps too, through
+// window.cageStillStep(), so it knows the frame its input lands in.
 async function nextRestingStep() {
+  if (window.cageStillStep) return window.cageStillStep();
   pacing.lastDisplay = null;  // the next displayed frame steps at once
+  let woken = false;
   for (;;) {
     if (paused()) {
       await waitWhilePaused();
@@ -131,18 +135,16 @@ async function nextRestingStep() {
       continue;
     }
     const now = performance.now();
-    const last = pacing.lastStep === null ? now - kStepMs : pacing.lastStep;
-    const due = last + kStepMs;
+    const due = (pacing.lastStep === null ? now - kStepMs : pacing.lastStep) + kStepMs;
     if (now >= due) {
-      // Behind by more than a batch (a long task, a throttled timer): the clock starts again.
-      pacing.lastStep = now - due > 2 * kRestBatch * kStepMs ? now : due;
+      // After a key, or behind by more than two batches (a long task, a throttled timer), the
+      // steps slept through are dropped: nothing changed in them.
+      pacing.lastStep = woken || now - due > 2 * kRestBatch * kStepMs ? now : due;
       return;
     }
-    const batch = pacing.padsInUse ? 1 : kRestBatch;
-    if (await sleepOrKey(due + (batch - 1) * kStepMs - now)) {
-      pacing.lastStep = performance.now();  // the steps slept through are dropped
-      return;
-    }
+    // A key is read in the next step, but never sooner than a step after the last one.
+    const batch = woken || pacing.padsInUse ? 1 : kRestBatch;
+    if (await sleepOrKey(due + (batch - 1) * kStepMs - now)) woken = true;
   }
 }
 
