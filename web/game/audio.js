@@ -2,7 +2,8 @@
 // (music/music.json lists them) and played through Web Audio. A tune played once streams from an
 // audio element, so it starts as soon as its first second has arrived and is decoded away from
 // the page's thread; a tune played to its end or over and over, which must stop or turn round at
-// an exact sample, is decoded whole first. The tunes start downloading once the title shows.
+// an exact sample, is decoded whole first. The tunes start downloading once the title shows, but
+// for those only later stages play, which wait until the game plays them.
 //
 // Browsers start sound only from a user gesture, and not every key counts as one (Escape, or a
 // modifier alone): every gesture tries again until the sound runs. The music pauses with the game
@@ -89,10 +90,22 @@ function streamOf(path, tune) {
   return stream;
 }
 
-// Every tune starts downloading while the player looks at the title.
+// The tunes only later stages play (music/later.json): downloaded when the game first plays them.
+async function laterTunes() {
+  try {
+    return new Set(await (await fetchOk('music/later.json')).json());
+  } catch {
+    return new Set();
+  }
+}
+
+// Every tune a first visit plays starts downloading while the player looks at the title.
 export function prefetchMusic() {
   const start = async () => {
-    for (const [path, tune] of Object.entries(await readTunes())) streamOf(path, tune);
+    const later = await laterTunes();
+    for (const [path, tune] of Object.entries(await readTunes())) {
+      if (!later.has(tune.file)) streamOf(path, tune);
+    }
   };
   if (window.requestIdleCallback) requestIdleCallback(start, {timeout: 500});
   else setTimeout(start, 0);
