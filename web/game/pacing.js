@@ -148,11 +148,22 @@ async function nextRestingStep() {
   }
 }
 
-// Resolves when the next frame's step may begin; `unchanged`: the frame just presented showed
-// the same picture as the one before.
+// A resting step that is due now (one of a batch): taken at once, with no promise.
+function restingStepNow() {
+  if (window.cageStillStep || paused() || pacing.lastStep === null) return false;
+  const now = performance.now();
+  const due = pacing.lastStep + kStepMs;
+  if (now < due || now - due > 2 * kRestBatch * kStepMs) return false;
+  pacing.lastStep = due;
+  return true;
+}
+
+// Resolves when the next frame's step may begin, or null when it may begin at once;
+// `unchanged`: the frame just presented showed the same picture as the one before.
 export function nextFrame(unchanged) {
   if (unpaced) return nextTask();
-  return unchanged ? nextRestingStep() : nextStep();
+  if (!unchanged) return nextStep();
+  return restingStepNow() ? null : nextRestingStep();
 }
 
 // Resolves at once, or when the page is shown and focused again.
