@@ -12,7 +12,7 @@ import {unpaced} from './params.js';
 
 const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
 // Steps run together while resting: a change the game makes by itself on a still screen shows
-// at most this many steps late (none is made on the menus); input never waits.
+// at most one batch late (none is made on the menus); input never waits for a batch.
 const kRestBatch = 6;
 
 const pacing = {
