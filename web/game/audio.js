@@ -102,8 +102,8 @@ async function laterTunes() {
 // Every tune a first visit plays starts downloading while the player looks at the title.
 export function prefetchMusic() {
   const start = async () => {
-    const later = await laterTunes();
-    for (const [path, tune] of Object.entries(await readTunes())) {
+    const [later, tunes] = await Promise.all([laterTunes(), readTunes()]);
+    for (const [path, tune] of Object.entries(tunes)) {
       if (!later.has(tune.file)) streamOf(path, tune);
     }
   };
@@ -224,19 +224,23 @@ function playStream() {
   if (music.streaming && music.streaming.paused) music.streaming.play().catch(() => {});
 }
 
+// The output runs only while the game is not paused and wants a tune: a running output costs the
+// page's thread a little all the time, on a still menu too. Returns the resume under way, if any.
 function followGame() {
   const context = music.context;
-  if (!context || context.state === 'closed') return;
-  if (music.paused) {
+  if (!context || context.state === 'closed') return null;
+  if (music.paused || !music.wanted) {
     if (music.streaming) music.streaming.pause();
     context.suspend().catch(() => {});
-  } else if (context.state !== 'running') {
-    // Before the player's first gesture the browser would refuse, and say so on the console.
-    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
-    context.resume().then(playStream, (error) => sayNoSound(error.message));
-  } else {
-    playStream();
+    return null;
   }
+  if (context.state !== 'running') {
+    // Before the player's first gesture the browser would refuse, and say so on the console.
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return null;
+    return context.resume().then(playStream, (error) => sayNoSound(error.message));
+  }
+  playStream();
+  return null;
 }
 
 // Every user gesture: the sound starts (or starts again) unless the game is paused. One the
@@ -264,19 +268,26 @@ export function pauseMusic(paused) {
   followGame();
 }
 
-export function stopMusic() {
+function stopWanted() {
   stopSources();
   if (music.wanted) music.wanted.done();
   music.wanted = null;
 }
 
+export function stopMusic() {
+  stopWanted();
+  followGame();
+}
+
 export async function playMusic(path, type) {
-  stopMusic();
+  stopWanted();
   let done;
   const finished = new Promise((resolve) => (done = resolve));
   const wanted = {path, type, done};
   music.wanted = wanted;
   startWanted(wanted);
+  const resumed = followGame();
+  if (resumed) await resumed;
   // Waiting for a tune in a page with no sound yet would stop the game: it goes on at once.
   if (type === kPlayWait && music.context && music.context.state === 'running') await finished;
   return 0;
