@@ -31,6 +31,9 @@ async function audit(browser, root) {
     const node = element.details?.items?.[0]?.items?.[0]?.node;
     const shifts = audits['layout-shifts']?.details?.items ?? [];
     return {
+      // Lighthouse's measure of this machine's speed at the time (its throttling assumes a fast
+      // desktop, of about 1000 or more): a busy machine's blocking time is larger.
+      benchmarkIndex: lhr.environment?.benchmarkIndex ?? NaN,
       lcpElement: node ? node.selector : `none (${element.errorMessage || element.explanation || 'no item'})`,
       lcpSnippet: node?.snippet ?? '',
       lcpMs: audits['largest-contentful-paint'].numericValue,
@@ -60,7 +63,8 @@ export async function benchAudit({browser, site, before, report}) {
   for (const [name, figures] of Object.entries(found)) {
     console.log(`    ${name}: largest paint ${figures.lcpElement} at ${figures.lcpMs.toFixed(0)} ms, ` +
                 `layout shift ${figures.layoutShift.toFixed(3)}${figures.shifted ? ` (${figures.shifted})` : ''}, ` +
-                `blocking ${figures.blockingMs.toFixed(0)} ms; long tasks: ${figures.longTasks || 'none'}`);
+                `blocking ${figures.blockingMs.toFixed(0)} ms (machine's benchmark index ` +
+                `${figures.benchmarkIndex.toFixed(0)}); long tasks: ${figures.longTasks || 'none'}`);
   }
   return canvas;
 }
