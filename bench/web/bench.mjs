@@ -3,7 +3,8 @@
 // navigation to the first title frame, how long after the run starts its music is heard (each key
 // pressed as soon as its screen shows), and the longest main-thread task from the title to the
 // game-over screen; the median work of a run frame in the page, and the JS heap and wasm memory
-// over 200 retries.
+// over 200 retries; a player's link and battery (rest_bench.mjs) and Lighthouse's mobile audit
+// (audit_bench.mjs).
 // The first visit is measured beside the figures of the build before the music was rendered
 // ahead of time (kBefore), or beside another build's site in one run with CAGE_WEB_BEFORE=DIR.
 // Usage: node bench/web/bench.mjs   (after scripts/web; scripts/web bench does both)
@@ -16,6 +17,7 @@ import {PredefinedNetworkConditions} from 'puppeteer-core';
 import {launchChromium} from '../../tests/support/web/browser.mjs';
 import {analyseSpeakers} from '../../tests/support/web/speakers.mjs';
 import {framesUntilLost, Keys, repo, solvedStage, toStage} from '../../tests/support/web/desktop.mjs';
+import {benchAudit} from './audit_bench.mjs';
 import {benchBefore, benchEditor} from './editor_bench.mjs';
 import {benchLinksAndRest} from './rest_bench.mjs';
 import {startServer} from '../../web/tools/static_server.mjs';
@@ -268,6 +270,9 @@ try {
 
   // 4b. A slow link's stage start, and still screens at rest (rest_bench.mjs).
   await benchLinksAndRest({browser, site, before: process.env.CAGE_WEB_BEFORE, report});
+
+  // 4c. Lighthouse's mobile audit (audit_bench.mjs).
+  await benchAudit({browser, site, before: process.env.CAGE_WEB_BEFORE, report});
 
   // 5. The stage editor (editor_bench.mjs).
   await benchEditor({browser, serverUrl: server.url, site, report});

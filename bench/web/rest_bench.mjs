@@ -33,7 +33,7 @@ async function firstVisitBytes(browser, root) {
       new Promise((resolve) => setTimeout(resolve, 9000)).then(() => navigator.serviceWorker.ready),
     ]));
     await new Promise((resolve) => setTimeout(resolve, 1000));
-    return server.bytesSent();
+    return {total: server.bytesSent(), byPath: server.bytesByPath()};
   } finally {
     await context.close();
     await server.close();
@@ -181,8 +181,13 @@ export async function benchLinksAndRest({browser, site, before, report}) {
     slow[name] = await slowLinkRunStart(browser, root);
     still[name] = await stillScreenCost(browser, root);
   }
-  report('Fast 4G: bytes, navigation to game over', bytes.now, kRestBudget.visitBytes, 'B');
-  if (bytes.before !== undefined) console.log(`    before: ${bytes.before} B (served by this server)`);
+  report('Fast 4G: bytes, navigation to game over', bytes.now.total, kRestBudget.visitBytes, 'B');
+  if (bytes.before !== undefined) console.log(`    before: ${bytes.before.total} B (served by this server)`);
+  // Where they went: every file of more than 10 kB, as sent (compressed where the server does).
+  for (const [name, sent] of Object.entries(bytes)) {
+    const large = [...sent.byPath].filter(([, n]) => n > 10000).sort((a, b) => b[1] - a[1]);
+    console.log(`    ${name}: ` + large.map(([file, n]) => `${file.replace(/^\//, '')} ${n}`).join(', '));
+  }
   const c = PredefinedNetworkConditions['Slow 3G'];
   console.log(`  Slow 3G as puppeteer copies DevTools' preset: ${c.latency} ms latency, ` +
               `${(c.download * 8 / 1000).toFixed(0)} kbit/s down`);

@@ -1,9 +1,11 @@
 // Prints the game's facts the site's build and the editor's page use, as JSON, from the game's own
 // code: the course's geometry (with the shift of the columns that enter at the right), how the
 // runner, the blocks and the background are drawn, the runner's start, the stage link limit, the
-// stage files and the title's pictures. Built with Emscripten and run by node at build time
+// stage files and their tunes, the title's pictures and which of them is its backdrop (drawn first,
+// at its own size from the picture's top left). Built with Emscripten and run by node at build time
 // (web/tools/write_game_facts.mjs), so no page or build script restates them.
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -53,6 +55,10 @@ int main() {
   ResetRun();
   std::string stages;
   for (const char* file : kStageFiles) stages += (stages.empty() ? "" : ", ") + Quoted(file);
+  std::string tunes;
+  for (int stage = 1; stage <= static_cast<int>(std::size(kStageFiles)); ++stage) {
+    tunes += (tunes.empty() ? "" : ", ") + Quoted(StageMusicFile(stage));
+  }
   std::printf(
       "{\n"
       "  \"columns\": %d,\n  \"cellsPerColumn\": %d,\n"
@@ -65,15 +71,18 @@ int main() {
       "  \"runnerStart\": {\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d},\n"
       "  \"linkMaxChars\": %zu,\n"
       "  \"stageFiles\": [%s],\n"
-      "  \"titlePictures\": [%s, %s]\n"
+      "  \"stageTunes\": [%s],\n"
+      "  \"titlePictures\": [%s, %s],\n"
+      "  \"titleBackdrop\": %s\n"
       "}\n",
       kCourseColumns, kCellsPerColumn, kColumnPitch, kCellPitch, kBottomCellY, kScrolledColumns,
       enteringShift, Number(kCageScale).c_str(), Number(kRunnerScale).c_str(), kRunnerDrop,
       kBackgroundWidth, Quoted(kRunPictureFiles[0]).c_str(), Quoted(kRunPictureFiles[1]).c_str(),
       Quoted(kRunPictureFiles[2]).c_str(), Quoted(kRunPictureFiles[3]).c_str(),
       Quoted(kRunPictureFiles[4]).c_str(), Quoted(kRunPictureFiles[5]).c_str(), runner.x, runner.y,
-      runner.width, runner.height, stage_link::kMaxCodeChars, stages.c_str(),
-      Quoted(kTitlePictureFile).c_str(), Quoted(kTitleBackPictureFile).c_str());
+      runner.width, runner.height, stage_link::kMaxCodeChars, stages.c_str(), tunes.c_str(),
+      Quoted(kTitlePictureFile).c_str(), Quoted(kTitleBackPictureFile).c_str(),
+      Quoted(kTitleBackPictureFile).c_str());
   kit::SetBackend(nullptr);
   return 0;
 }

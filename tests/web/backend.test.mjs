@@ -1,21 +1,37 @@
-// The web backend on its own in headless Chromium: frame pacing on fast displays, the keyboard
-// (taps, keys kept from the page, release on focus loss) and a missing picture.
+// The web backend on its own in headless Chromium: frame pacing on fast displays and on still
+// screens, the keyboard (taps, keys kept from the page, release on focus loss) and a missing
+// picture.
 import assert from 'node:assert/strict';
-import {readFile} from 'node:fs/promises';
+import {mkdtemp, readFile, rm} from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {launchChromium, playPage} from '../support/web/browser.mjs';
-import {repo} from '../support/web/desktop.mjs';
+import {Keys, repo, solvedStage, toStage} from '../support/web/desktop.mjs';
 import {startServer} from '../../web/tools/static_server.mjs';
 
 const site = path.join(repo, 'build/web');
 let browser;
 let server;
+// A keys script that plays stage 1 to its clear (the solver's jumps): a picture that moves in
+// every frame for thousands of frames. Its Enter on ステージ1 is at frame `movingFrom`.
+let movingKeys;
+let movingFrom;
 
 before(async () => {
   server = await startServer({root: site});
   browser = await launchChromium();
+  const scratch = await mkdtemp(path.join(os.tmpdir(), 'cagerunner-backend-'));
+  try {
+    const {space} = await solvedStage(1, scratch);
+    const keys = new Keys();
+    movingFrom = toStage(keys, 1);
+    for (const frame of space) keys.press(movingFrom + frame, 'space');
+    movingKeys = encodeURIComponent('data:text/plain,' + keys.text());
+  } finally {
+    await rm(scratch, {recursive: true, force: true});
+  }
 });
 
 after(async () => {
@@ -23,12 +39,15 @@ after(async () => {
   await server?.close();
 });
 
-// A page whose display frames come only when the test asks, with timestamps of a display of `hz`.
-async function pageWithDisplay(hz) {
+// A page whose display frames come only when the test asks, with timestamps of a display of `hz`:
+// the title, or with `moving` a run of stage 1, from its first frames on (a still picture steps
+// by the clock, not by display frames).
+async function pageWithDisplay(hz, {moving = true} = {}) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument((hz) => {
     const waiting = [];
     let now = 1000;
+    window.displayFramesAsked = () => waiting.length;
     window.requestAnimationFrame = (callback) => waiting.push(callback);
     window.showDisplayFrames = async (count) => {
       for (let i = 0; i < count; ++i) {
@@ -42,9 +61,14 @@ async function pageWithDisplay(hz) {
   const lines = [];
   page.on('console', (message) => lines.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => lines.push(`pageerror: ${error}`));
-  await page.goto(server.url);
+  await page.goto(moving ? `${server.url}index.html?keys=${movingKeys}` : server.url);
   // Polled by time: the page's own display frames are the test's.
   await page.waitForFunction(() => window.cageGame && cageGame.frames() >= 1, {polling: 50});
+  if (moving) {
+    await page.evaluate(async (runFrame) => {
+      while (cageGame.frames() < runFrame) await showDisplayFrames(1);
+    }, movingFrom + 2);
+  }
   return {page, lines};
 }
 
@@ -63,9 +87,26 @@ describe('frame pacing', () => {
       const presented = await page.evaluate(() => cageGame.frames()) - first;
       await page.close();
       assert.ok(Math.abs(presented - steps) <= 2, `${presented} steps, expected ${steps}`);
-      assert.deepEqual(lines, []);
+      // The keys script's scene lines aside, nothing was said.
+      assert.deepEqual(lines.filter((line) => !/^log: \d+,/.test(line)), []);
     });
   }
+
+  it('asks for no display frame while the picture stands still, and a key wakes it', async () => {
+    const {page, lines} = await pageWithDisplay(60, {moving: false});
+    // The title's first two frames are drawn and shown; from then on it is the same picture.
+    await page.evaluate(() => showDisplayFrames(2));
+    const [first, pictures] = await page.evaluate(() => [cageGame.frames(), cageGame.pictures()]);
+    await page.waitForFunction((from) => cageGame.frames() >= from + 30, {polling: 20}, first);
+    assert.equal(await page.evaluate(() => displayFramesAsked()), 0);
+    assert.equal(await page.evaluate(() => cageGame.pictures()), pictures);
+    // Enter: the stage select is drawn, and shown with a display frame.
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => displayFramesAsked() === 1, {polling: 20});
+    assert.equal(await page.evaluate(() => cageGame.pictures()), pictures + 1);
+    await page.close();
+    assert.deepEqual(lines, []);
+  });
 });
 
 describe('the keyboard', () => {

@@ -51,8 +51,13 @@ describe('the boundary list', () => {
     const {status, errors, library} = await check(kitCalls, await pageModules());
     assert.equal(errors, '');
     assert.equal(status, 0);
-    // A call that waits goes through Asyncify; texts arrive as strings.
-    assert.match(library, /cageweb_load_image: function\(path\) {\s*return Asyncify\.handleAsync/);
+    // A call that waits goes through Asyncify, which suspends the game only for a promise (a
+    // value returned at once wakes it at once), or, with an answer to copy back, always; texts
+    // arrive as strings.
+    assert.match(library, /cageweb_load_image: function\(path\) {\s*return Asyncify\.handleSleep\(/);
+    assert.match(library, /if \(result instanceof Promise\) result\.then\(wakeUp\);\s*else wakeUp\(result\);/);
+    assert.match(library,
+                 /cageweb_fetch_file: function\(path, largest, data\) {\s*return Asyncify\.handleAsync\(/);
     assert.match(library, /loadImage\(UTF8ToString\(path\)\)/);
     assert.match(library, /cageweb_say_link_damaged: function\(why\)/);
   });

@@ -2,9 +2,13 @@
 // canvas keeps the game's 640 x 480 pixels and is shown as the largest 4:3 box the page holds in
 // device pixels, sharp only at a whole multiple; a change of pixel ratio alone re-fits it.
 import assert from 'node:assert/strict';
+import {readFile} from 'node:fs/promises';
+import path from 'node:path';
 import {describe, it} from 'node:test';
 
+import {repo} from '../support/web/desktop.mjs';
 import {useSite} from '../support/web/site_fixture.mjs';
+import {startServer} from '../../web/tools/static_server.mjs';
 
 const fixture = useSite();
 
@@ -26,8 +30,8 @@ async function openAt(viewport) {
   return page;
 }
 
-describe('the page fits its window', () => {
-  for (const {width, height, ratio, expected} of [
+// Window sizes and where the kit's fit places the game's picture in them, in device pixels.
+const kFits = [
     // A maximised fixture.browser on a 1920 x 1080 screen: filled top to bottom, smoothed.
     {width: 1920, height: 950, ratio: 1, expected: {x: 327, y: 0, width: 1266, height: 950}},
     // Twice the game's size in device pixels: sharp.
@@ -38,7 +42,10 @@ describe('the page fits its window', () => {
     {width: 375, height: 667, ratio: 2, expected: {x: 0, y: 387, width: 750, height: 562}},
     {width: 667, height: 375, ratio: 3, expected: {x: 250, y: 0, width: 1500, height: 1125}},
     {width: 320, height: 200, ratio: 1, expected: {x: 26, y: 0, width: 266, height: 200}},
-  ]) {
+];
+
+describe('the page fits its window', () => {
+  for (const {width, height, ratio, expected} of kFits) {
     it(`${width} x ${height} at pixel ratio ${ratio}`, async () => {
       const page = await openAt({width, height, deviceScaleFactor: ratio});
       const got = await shown(page);
@@ -73,5 +80,35 @@ describe('the page fits its window', () => {
     assert.deepEqual(await shown(page), {x: 0, y: 0, width: 1920, height: 1440,
                                          pixels: [640, 480], sharp: true});
     await page.close();
+  });
+});
+
+// Before the game runs (here it never does: its WebAssembly is missing), the canvas already has
+// the box the game will give it, within a device pixel, so nothing moves when the game starts;
+// and it shows the title's backdrop, as the game names it, instead of a black box.
+describe('before the game starts', () => {
+  it('the canvas has its box and shows the title\'s backdrop', async () => {
+    const facts = JSON.parse(await readFile(path.join(repo, 'build/web-cmake/web/game_facts.json'),
+                                            'utf8'));
+    const server = await startServer({root: path.join(repo, 'build/web'),
+                                      hidden: ['/cagerunner.wasm']});
+    try {
+      for (const {width, height, ratio, expected} of kFits) {
+        const page = await fixture.browser.newPage();
+        await page.setViewport({width, height, deviceScaleFactor: ratio});
+        await page.goto(server.url);
+        await page.waitForFunction(() => document.getElementById('status').textContent !== 'Loading…');
+        const got = await shown(page);
+        const backdrop = await page.$eval('#screen', (canvas) => getComputedStyle(canvas).backgroundImage);
+        await page.close();
+        for (const side of ['x', 'y', 'width', 'height']) {
+          assert.ok(Math.abs(got[side] - expected[side]) <= 1,
+                    `${width} x ${height} at ${ratio}: ${JSON.stringify(got)}`);
+        }
+        assert.ok(decodeURIComponent(backdrop).includes('data/' + facts.titleBackdrop), backdrop);
+      }
+    } finally {
+      await server.close();
+    }
   });
 });

@@ -60,6 +60,15 @@ async function waitForCaches(page, expected) {
 // Paths of the files the site keeps only once they are first used.
 const kKeptWhenUsed = /^(editor|stage_editor|licences\/|page\/|common\/)/;
 
+// The game's files a first visit does not need, as the build lists them: the tunes only later
+// stages play, and the full-size pictures of the sprites the build made downscaled copies of.
+async function laterGameFiles() {
+  const tunes = JSON.parse(await readFile(path.join(site, 'music/later.json'), 'utf8'));
+  const pictures = JSON.parse(await readFile(path.join(site, 'pictures/pictures.json'), 'utf8'));
+  return [...tunes.map((file) => 'music/' + file),
+          ...Object.keys(pictures).filter((p) => pictures[p].sized.length > 0).map((p) => 'data/' + p)];
+}
+
 // The site's paths of what the worker's cache `name` holds.
 async function keptPaths(page, name) {
   return page.evaluate(async (cacheName) => {
@@ -98,6 +107,18 @@ describe('offline', () => {
          }
          assert.deepEqual(firstKept.filter((file) => kKeptWhenUsed.test(file)), [],
                           'nothing of the editor, the licences or the unbundled modules yet');
+         // Nor what the game needs only later: the tunes of later stages and the full-size
+         // sprites the page draws from the build's copies. Once used, they are kept.
+         const later = await laterGameFiles();
+         assert.ok(later.length > 0);
+         assert.deepEqual(firstKept.filter((file) => later.includes(file)), [],
+                          'nothing a first visit does not need');
+         await page.evaluate((file) => fetch(file).then((response) => response.arrayBuffer()),
+                             later[0]);
+         for (let i = 0; i < 200 && !(await keptPaths(page, firstCache)).includes(later[0]); ++i) {
+           await new Promise((resolve) => setTimeout(resolve, 100));
+         }
+         assert.ok((await keptPaths(page, firstCache)).includes(later[0]), `${later[0]} kept once used`);
          // The editor, once opened, is kept as well: its page, style, bundle, worker and code.
          await page.goto(server.url + 'editor.html');
          const editorFiles = ['editor.html', 'editor/editor.css', 'editor-page.js',

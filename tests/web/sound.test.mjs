@@ -198,7 +198,8 @@ describe('the tunes shipped', () => {
       audio.prepareAudio();
       audio.listenForGestures();
       dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyA'}));  // within the evaluate's gesture
-      while (audio.audioState() !== 'running') await new Promise((r) => setTimeout(r, 10));
+      // The output is made, and runs once a tune is wanted.
+      if (audio.audioState() === 'none') throw new Error('no sound output after a gesture');
       const context = window.speakerAnalysers[0].context;
       const level = () => {
         const samples = new Float32Array(2048);
@@ -247,20 +248,26 @@ describe('the tunes shipped', () => {
          audio.prepareAudio();
          audio.listenForGestures();
          dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyA'}));  // within the evaluate's gesture
-         while (audio.audioState() !== 'running') await new Promise((r) => setTimeout(r, 10));
+         await new Promise((r) => setTimeout(r, 200));
+         const silent = audio.audioState();  // nothing wanted yet: the output rests
          const started = performance.now();
          await audio.playMusic(gameOver, 0);
          const waited = (performance.now() - started) / 1000;
          const background = performance.now();
          await audio.playMusic(gameOver, 1);
-         return {waited, background: (performance.now() - background) / 1000,
-                 state: audio.audioState()};
+         const playing = audio.audioState();
+         audio.stopMusic();
+         await new Promise((r) => setTimeout(r, 200));
+         return {waited, background: (performance.now() - background) / 1000, silent,
+                 state: playing, stopped: audio.audioState()};
        }, '音楽/gameover.mid');
        await page.close();
        const midi = (await readdir(path.join(dataDir, '音楽'))).filter((f) => f.endsWith('.mid'));
        assert.deepEqual(Object.keys(tunes).sort(), midi.map((f) => '音楽/' + f).sort());
        const pass = tunes['音楽/gameover.mid'].passSeconds;
        assert.equal(result.state, 'running');
+       // The output runs only while a tune is wanted.
+       assert.deepEqual([result.silent, result.stopped], ['suspended', 'suspended']);
        assert.ok(Math.abs(result.waited - pass) < 0.5, `waited ${result.waited} s for ${pass} s`);
        assert.ok(result.background < 0.5, 'a tune played in the background does not wait');
      });

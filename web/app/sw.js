@@ -1,6 +1,7 @@
 // The site's service worker: the game's files kept in one cache named after the build, so a
-// second visit plays with no network at all; the stage editor's files, the licences and the
-// unbundled page modules (which the game page never loads) are kept only once they are used. A
+// second visit plays with no network at all; the stage editor's files, the licences, the tunes
+// only later stages play and the full-size sprites the page draws from downscaled copies are kept
+// only once they are used. A
 // new build's worker fetches all of the game's files, each checked against its content hash,
 // before it takes over; only then are older caches deleted, so the page never mixes two builds.
 // {cache, files: {path: SHA-256}, keptWhenUsed: [path]}, written in by write_service_worker.

@@ -2,7 +2,8 @@
 // (music/music.json lists them) and played through Web Audio. A tune played once streams from an
 // audio element, so it starts as soon as its first second has arrived and is decoded away from
 // the page's thread; a tune played to its end or over and over, which must stop or turn round at
-// an exact sample, is decoded whole first. The tunes start downloading once the title shows.
+// an exact sample, is decoded whole first. The tunes start downloading once the title shows, but
+// for those only later stages play, which wait until the game plays them.
 //
 // Browsers start sound only from a user gesture, and not every key counts as one (Escape, or a
 // modifier alone): every gesture tries again until the sound runs. The music pauses with the game
@@ -18,7 +19,7 @@ const music = {
   tunes: null,          // promise of game path -> {file, passSeconds}
   decoded: new Map(),   // game path -> promise of {once, passSeconds, loop: null or AudioBuffer}
   streams: new Map(),   // game path -> {element, node}: the tunes played once
-  context: null,        // the AudioContext, made while the page loads
+  context: null,        // the AudioContext, made at the first gesture
   output: null,         // the gain every tune goes through
   paused: false,        // the game is paused (hidden tab, lost focus)
   wanted: null,         // {path, type, done}: what should be playing
@@ -89,10 +90,22 @@ function streamOf(path, tune) {
   return stream;
 }
 
-// Every tune starts downloading while the player looks at the title.
+// The tunes only later stages play (music/later.json): downloaded when the game first plays them.
+async function laterTunes() {
+  try {
+    return new Set(await (await fetchOk('music/later.json')).json());
+  } catch {
+    return new Set();
+  }
+}
+
+// Every tune a first visit plays starts downloading while the player looks at the title.
 export function prefetchMusic() {
   const start = async () => {
-    for (const [path, tune] of Object.entries(await readTunes())) streamOf(path, tune);
+    const [later, tunes] = await Promise.all([laterTunes(), readTunes()]);
+    for (const [path, tune] of Object.entries(tunes)) {
+      if (!later.has(tune.file)) streamOf(path, tune);
+    }
   };
   if (window.requestIdleCallback) requestIdleCallback(start, {timeout: 500});
   else setTimeout(start, 0);
@@ -183,18 +196,27 @@ async function startWanted(wanted) {
   }
 }
 
-// The sound's output, made while the page loads: making the first AudioContext takes the page's
-// thread for a tenth of a second, which the first key would otherwise wait for. Until a gesture
-// the browser counts, it stays suspended.
-export function prepareAudio() {
+// The sound's output, made at the first gesture the browser counts: making an AudioContext takes
+// the page's thread for a tenth of a second, which the page's start would otherwise wait for (and
+// a page never played makes none). A tune the game asked for before then starts from its
+// beginning.
+function makeOutput() {
   try {
     music.context = new AudioContext({latencyHint: 'playback'});
   } catch (error) {
     sayNoSound(error.message);
-    return;
+    return false;
   }
   music.output = new GainNode(music.context);
   music.output.connect(music.context.destination);
+  if (music.wanted) startWanted(music.wanted);
+  return true;
+}
+
+// Whether the browser can play sound at all: said at once when it cannot (the output is made at
+// the first gesture).
+export function prepareAudio() {
+  if (!window.AudioContext) sayNoSound('this browser has no Web Audio');
 }
 
 // A streamed tune asked for before the sound could run waits, silent, at its start.
@@ -202,19 +224,23 @@ function playStream() {
   if (music.streaming && music.streaming.paused) music.streaming.play().catch(() => {});
 }
 
+// The output runs only while the game is not paused and wants a tune: a running output costs the
+// page's thread a little all the time, on a still menu too. Returns the resume under way, if any.
 function followGame() {
   const context = music.context;
-  if (!context || context.state === 'closed') return;
-  if (music.paused) {
+  if (!context || context.state === 'closed') return null;
+  if (music.paused || !music.wanted) {
     if (music.streaming) music.streaming.pause();
     context.suspend().catch(() => {});
-  } else if (context.state !== 'running') {
-    // Before the player's first gesture the browser would refuse, and say so on the console.
-    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
-    context.resume().then(playStream, (error) => sayNoSound(error.message));
-  } else {
-    playStream();
+    return null;
   }
+  if (context.state !== 'running') {
+    // Before the player's first gesture the browser would refuse, and say so on the console.
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return null;
+    return context.resume().then(playStream, (error) => sayNoSound(error.message));
+  }
+  playStream();
+  return null;
 }
 
 // Every user gesture: the sound starts (or starts again) unless the game is paused. One the
@@ -222,6 +248,7 @@ function followGame() {
 export function startAudio() {
   if (music.failed) return;
   if (navigator.userActivation && !navigator.userActivation.isActive) return;
+  if (!music.context && !makeOutput()) return;
   followGame();
 }
 
@@ -241,19 +268,26 @@ export function pauseMusic(paused) {
   followGame();
 }
 
-export function stopMusic() {
+function stopWanted() {
   stopSources();
   if (music.wanted) music.wanted.done();
   music.wanted = null;
 }
 
+export function stopMusic() {
+  stopWanted();
+  followGame();
+}
+
 export async function playMusic(path, type) {
-  stopMusic();
+  stopWanted();
   let done;
   const finished = new Promise((resolve) => (done = resolve));
   const wanted = {path, type, done};
   music.wanted = wanted;
   startWanted(wanted);
+  const resumed = followGame();
+  if (resumed) await resumed;
   // Waiting for a tune in a page with no sound yet would stop the game: it goes on at once.
   if (type === kPlayWait && music.context && music.context.state === 'running') await finished;
   return 0;

@@ -5,19 +5,28 @@ const down = new Set();
 // frames kept}. A tap made after a frame's last read (say while a picture loads) waits for the
 // next frame's reads, and no longer.
 const tapped = new Map();
+// Told whenever a key is pressed or released (the frame pacing wakes from rest for it).
+let onChange = () => {};
+
+export function listenToKeyChanges(listener) {
+  onChange = listener;
+}
 
 export function pressKey(code) {
   down.add(code);
   tapped.set(code, {seen: false, kept: 0});
+  onChange();
 }
 
 export function releaseKey(code) {
   down.delete(code);
+  onChange();
 }
 
 export function releaseAllKeys() {
   down.clear();
   tapped.clear();
+  onChange();
 }
 
 // At each presented frame: taps the game has read, or that waited a whole frame, are forgotten.

@@ -68,8 +68,9 @@ export function makeKitCalls(runtime) {
       stopMusic();
     },
 
-    // `unchanged`: the kit drew nothing, the canvas shows the last frame's picture again.
-    async present(unchanged) {
+    // `unchanged`: the kit drew nothing, the canvas shows the last frame's picture again. A
+    // promise when the game must wait for its next step, else 0 at once.
+    present(unchanged) {
       ++frames;
       if (!unchanged) ++pictures;
       if (frames === 1) {
@@ -82,9 +83,15 @@ export function makeKitCalls(runtime) {
       if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();
       forgetReadTaps();
       refitOnPixelRatioChange();
-      await nextFrame();
-      workStart = performance.now();
-      return 0;
+      const next = nextFrame(unchanged);
+      if (next === null) {
+        workStart = performance.now();
+        return 0;
+      }
+      return next.then(() => {
+        workStart = performance.now();
+        return 0;
+      });
     },
 
     async pump() {

@@ -1,14 +1,38 @@
 // Frame pacing: one game step per displayed frame, never more than 60 a second, and none while
 // the page is hidden or has lost focus. Test runs step as fast as the page goes.
+//
+// While the picture stands still (the game drew the same frame again) there is nothing to
+// display, and asking the browser for display frames would cost as much as playing: the steps go
+// on at 60 a second by the clock instead, several at a time, each batch after the time of its
+// last step. A key pressed or released wakes the game for its next step (the steps it slept
+// through are dropped: nothing changed in them), and the first step whose picture changes goes
+// back to display frames.
+import {listenToKeyChanges} from './keys.js';
 import {unpaced} from './params.js';
 
 const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
+// Steps run together while resting: a change the game makes by itself on a still screen shows
+// at most one batch late (none is made on the menus); input never waits for a batch.
+const kRestBatch = 6;
 
 const pacing = {
   focused: true,  // only a real focus-lost event pauses the game
   stepBudget: 0,
   lastDisplay: null,
+  lastStep: null,    // when the last step was let go, by the clock (resting)
+  wakeRest: null,    // ends a rest's sleep early
+  padsInUse: false,  // a pad is read by polling: rest one step at a time
 };
+
+listenToKeyChanges(() => {
+  if (pacing.wakeRest) pacing.wakeRest();
+});
+
+// A pad seen connected: its buttons are read only when the game steps, so resting steps are not
+// batched from then on.
+export function padsSeen() {
+  pacing.padsInUse = true;
+}
 
 export function listenToFocus() {
   addEventListener('blur', () => {
@@ -61,6 +85,7 @@ async function waitWhilePaused() {
 
 // On a faster display some display frames pass without a step.
 async function nextStep() {
+  pacing.lastStep = null;
   for (;;) {
     const now = await displayFrame();
     if (paused()) {
@@ -75,14 +100,70 @@ async function nextStep() {
     // step for each of them.
     if (pacing.stepBudget >= kStepMs - 1) {
       pacing.stepBudget = Math.max(0, pacing.stepBudget - kStepMs);
+      pacing.lastStep = performance.now();
       return;
     }
   }
 }
 
-// Resolves when the next frame's step may begin.
-export function nextFrame() {
-  return unpaced ? nextTask() : nextStep();
+// Sleeps until `ms` have passed or a key changes; true when woken by a key.
+function sleepOrKey(ms) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => {
+      pacing.wakeRest = null;
+      resolve(false);
+    }, ms);
+    pacing.wakeRest = () => {
+      clearTimeout(timer);
+      pacing.wakeRest = null;
+      resolve(true);
+    };
+  });
+}
+
+// The next step after a still frame, by the clock. A test that gives the game its display frames
+// one by one (tests/support/web/live_page.mjs) gives these steps too, through
+// window.cageStillStep(), so it knows the frame its input lands in.
+async function nextRestingStep() {
+  if (window.cageStillStep) return window.cageStillStep();
+  pacing.lastDisplay = null;  // the next displayed frame steps at once
+  let woken = false;
+  for (;;) {
+    if (paused()) {
+      await waitWhilePaused();
+      pacing.lastStep = null;
+      continue;
+    }
+    const now = performance.now();
+    const due = (pacing.lastStep === null ? now - kStepMs : pacing.lastStep) + kStepMs;
+    if (now >= due) {
+      // After a key, or behind by more than two batches (a long task, a throttled timer), the
+      // steps slept through are dropped: nothing changed in them.
+      pacing.lastStep = woken || now - due > 2 * kRestBatch * kStepMs ? now : due;
+      return;
+    }
+    // A key is read in the next step, but never sooner than a step after the last one.
+    const batch = woken || pacing.padsInUse ? 1 : kRestBatch;
+    if (await sleepOrKey(due + (batch - 1) * kStepMs - now)) woken = true;
+  }
+}
+
+// A resting step that is due now (one of a batch): taken at once, with no promise.
+function restingStepNow() {
+  if (window.cageStillStep || paused() || pacing.lastStep === null) return false;
+  const now = performance.now();
+  const due = pacing.lastStep + kStepMs;
+  if (now < due || now - due > 2 * kRestBatch * kStepMs) return false;
+  pacing.lastStep = due;
+  return true;
+}
+
+// Resolves when the next frame's step may begin, or null when it may begin at once;
+// `unchanged`: the frame just presented showed the same picture as the one before.
+export function nextFrame(unchanged) {
+  if (unpaced) return nextTask();
+  if (!unchanged) return nextStep();
+  return restingStepNow() ? null : nextRestingStep();
 }
 
 // Resolves at once, or when the page is shown and focused again.

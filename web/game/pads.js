@@ -1,6 +1,8 @@
 // The browser's gamepads, read once a frame by the kit (web_pads.cpp maps them to keys as the
 // desktop does). Only pads in the browser's standard layout are read: for any other the places of
 // the D-pad and the face buttons are unknown.
+import {padsSeen} from './pacing.js';
+
 const kStickTravel = 32767;
 
 // The browser's pads: none where it has no Gamepad API (a page not served securely) or forbids it
@@ -21,6 +23,7 @@ export function readPads(out, most) {
   for (let i = 0; i < count; ++i) {
     const pad = pads[i];
     const usable = Boolean(pad && pad.connected && pad.mapping === 'standard');
+    if (usable) padsSeen();
     let buttons = 0;
     if (usable) {
       pad.buttons.forEach((button, index) => {

@@ -2,7 +2,18 @@
 export const kWidth = 640;
 export const kHeight = 480;
 
-export const screen = {canvas: null, ctx: null, fit: null, fittedRatio: 0};
+export const screen = {
+  canvas: null,
+  context: null,
+  fit: null,
+  fittedRatio: 0,
+  // Made when the game first draws: an opaque canvas would hide the backdrop the page's style
+  // shows in it until then.
+  get ctx() {
+    if (!this.context) this.context = this.canvas.getContext('2d', {alpha: false});
+    return this.context;
+  },
+};
 
 // The canvas keeps the game's 640 x 480 pixels; the page shows them where the kit's window fit
 // places them in the page's device pixels, as the desktop places them in its window (the page
@@ -55,7 +66,6 @@ export function openScreen(fit) {
   screen.canvas = document.getElementById('screen');
   screen.canvas.width = kWidth;
   screen.canvas.height = kHeight;
-  screen.ctx = screen.canvas.getContext('2d', {alpha: false});
   screen.fit = fit;
   fitCanvas();
   addEventListener('resize', fitCanvas);

@@ -20,11 +20,16 @@ const kTypes = {
 
 // Serves `root` (and `extra`: URL path -> file, e.g. keys scripts written by a test); `hidden`
 // URL paths answer 404. `root` may be relative to the working directory. Resolves to {url,
-// close, bytesSent}.
+// close, bytesSent, bytesByPath} (the bodies sent, in all and by URL path).
 export async function startServer({root, port = 0, hidden = [], extra = {}} = {}) {
   const top = path.resolve(root);
   const hide = new Set(hidden);
   let bytesSent = 0;
+  const bytesByPath = new Map();
+  const count = (urlPath, bytes) => {
+    bytesSent += bytes;
+    bytesByPath.set(urlPath, (bytesByPath.get(urlPath) || 0) + bytes);
+  };
   const server = createServer(async (request, response) => {
     let urlPath;
     try {
@@ -63,12 +68,12 @@ export async function startServer({root, port = 0, hidden = [], extra = {}} = {}
     }
     if (answer.body) {
       response.writeHead(200, {...headers, ...answer.headers, 'Content-Length': answer.body.length});
-      bytesSent += answer.body.length;
+      count(urlPath, answer.body.length);
       response.end(answer.body);
       return;
     }
     response.writeHead(200, {...headers, ...answer.headers, 'Content-Length': info.size});
-    bytesSent += info.size;
+    count(urlPath, info.size);
     createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
@@ -79,6 +84,7 @@ export async function startServer({root, port = 0, hidden = [], extra = {}} = {}
       server.close(resolve);
     }),
     bytesSent: () => bytesSent,
+    bytesByPath: () => new Map(bytesByPath),
   };
 }
 

@@ -107,10 +107,13 @@ function glueFor(call) {
   const out = call.params.find((param) => kinds[param.kind]?.answer);
   const invoke = `Module['cagePage'].${call.method}(${args.join(', ')})`;
   let body;
-  if (call.waits) {
-    const finish = out ? `const answer = await ${invoke};\n      ${kinds[out.kind].answer(...out.names)}` :
-                         `return ${invoke};`;
-    body = `return Asyncify.handleAsync(async () => {\n      ${finish}\n    });`;
+  if (call.waits && out) {
+    body = `return Asyncify.handleAsync(async () => {\n      const answer = await ${invoke};\n      ` +
+        `${kinds[out.kind].answer(...out.names)}\n    });`;
+  } else if (call.waits) {
+    // A value returned at once wakes the game at once: Asyncify suspends nothing.
+    body = `return Asyncify.handleSleep((wakeUp) => {\n      const result = ${invoke};\n      ` +
+        `if (result instanceof Promise) result.then(wakeUp);\n      else wakeUp(result);\n    });`;
   } else if (out) {
     body = `const answer = ${invoke};\n    ${kinds[out.kind].answer(...out.names).replace(/\n {6}/g, '\n    ')}`;
   } else {

@@ -3,7 +3,9 @@
 //
 // PAGE_CALL(WAITS or NOW, return type, name, (parameters), pageMethod): the game calls the page
 // (cageweb_NAME in C++; in the page, Module.cagePage.pageMethod, web/game/kit_calls.js). WAITS
-// suspends the game through Asyncify until the promise the page method returns settles.
+// suspends the game through Asyncify until the promise the page method returns settles; a WAITS
+// call with no _OUT parameter may also return its value at once, and the game goes on without
+// being suspended.
 // The parameter kinds say how each crosses:
 //   INT(n), REAL(n), COLOR(n)   numbers as they are (int, double, unsigned 0xRRGGBB)
 //   TEXT(n)                     a UTF-8 string, a JavaScript string in the page

@@ -1,7 +1,7 @@
 // The page played as a player plays it (index.html?lines: its own keyboard, touch and pads, with
-// the scene lines a keys script prints). Display frames come only when the test shows them, so
-// the test knows the frame its input lands in, and plays the same input on the desktop with a
-// keys script.
+// the scene lines a keys script prints). Display frames (and the steps of a still picture, which
+// the page otherwise takes by the clock) come only when the test shows them, so the test knows
+// the frame its input lands in, and plays the same input on the desktop with a keys script.
 import {readFile, writeFile} from 'node:fs/promises';
 import path from 'node:path';
 
@@ -17,6 +17,8 @@ export async function openLivePage(browser, serverUrl, {viewport, beforeLoad, fr
     const waiting = [];
     let now = 1000;
     window.requestAnimationFrame = (callback) => waiting.push(callback);
+    // A still picture's steps, which the page takes by the clock, come with display frames too.
+    window.cageStillStep = () => new Promise((resolve) => waiting.push(resolve));
     const gameWaits = async () => {
       while (waiting.length === 0) await new Promise((resolve) => setTimeout(resolve, 0));
     };
