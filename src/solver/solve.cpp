@@ -228,6 +228,7 @@ struct Search::Data {
   int endColumn = 0;
   bool valid = false;
   long statesExplored = 0;
+  int revision = 0;
 
   // firstColumn and how far the course has moved in each run frame, and how many frames scroll:
   // the same for every course.
@@ -270,6 +271,7 @@ struct Search::Data {
     valid = true;
     statesExplored = explored;
     done = true;
+    ++revision;
   }
 
   bool SameStates(const std::vector<Node>& a, const std::vector<Node>& b) const {
@@ -398,6 +400,8 @@ bool Search::Advance(int frames) {
 }
 
 int Search::FramesSearched() const { return data_->frame - data_->start; }
+
+int Search::Revision() const { return data_->revision; }
 
 SolveResult Search::Result() const {
   const Data& d = *data_;
