@@ -94,6 +94,62 @@ State RunnerState() {
   return State{field(runner.x), field(runner.y), field(runner.speedY), field(runnerLanding)};
 }
 
+// What one step does from a state, kept while the leftmost visible column stays the same. Until
+// it changes the course only moves left, all of it alike, so a state whose x stands in the same
+// place against the course (its x less the leftmost column's) meets the same blocks in the same
+// places and ends in the same place against them: most states of a frame are those of the frame
+// before, pushed back once more. The step is the game's own, taken once for each.
+class StepMemo {
+ public:
+  void Forget() {
+    column_ = -1;
+    if (slots_.empty()) slots_.assign(1 << 14, Slot{0, kEmpty});
+    for (std::size_t at : taken_) slots_[at].result = kEmpty;
+    taken_.clear();
+  }
+  // The state after one step from `state` with Space held or not, the course as it stands now.
+  State Step(const State& state, bool space) {
+    const int left = coursePos[firstColumn][0].x;
+    if (firstColumn != column_) {
+      Forget();
+      column_ = firstColumn;
+    }
+    State against = state;
+    against.x = static_cast<int16_t>(state.x - left);
+    against.landing = static_cast<int16_t>(state.landing * 2 + (space ? 1 : 0));
+    const uint64_t key = Key(against);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+    for (; slots_[at].result != kEmpty; at = (at + 1) & mask) {
+      if (slots_[at].key == key) return Placed(slots_[at].result, left);
+    }
+    PlaceRunner(state);
+    StepRunner(space);
+    State reached = RunnerState();
+    if (taken_.size() < slots_.size() / 2) {  // a full table just stops learning
+      reached.x = static_cast<int16_t>(reached.x - left);
+      slots_[at] = Slot{key, Key(reached)};
+      taken_.push_back(at);
+      reached.x = static_cast<int16_t>(reached.x + left);
+    }
+    return reached;
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~0ull;  // no state has every field -1
+  static State Placed(uint64_t packed, int left) {
+    auto field = [packed](int shift) { return static_cast<int16_t>(packed >> shift & 0xFFFF); };
+    return State{static_cast<int16_t>(field(48) + left), field(32), field(16), field(0)};
+  }
+  struct Slot {
+    uint64_t key;
+    uint64_t result;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::size_t> taken_;
+  int column_ = -1;
+};
+
 // The course column whose cells span screen x `px` now, among the visible ones; clamped to the
 // course.
 int ColumnAtScreenX(int px) {
@@ -246,6 +302,7 @@ struct Search::Data {
   bool done = true;
   long explored = 0;
   ReachedStates seen;
+  StepMemo steps;
   std::vector<int> alive;
   std::vector<Node> reached;  // the nodes of the frame being searched
 
@@ -303,6 +360,7 @@ Search::~Search() = default;
 
 void Search::Start() {
   Data& d = *data_;
+  d.steps.Forget();  // another course
   d.searching = LoadedCourse();
   d.work.clear();
   d.explored = 0;
@@ -373,10 +431,8 @@ bool Search::Advance(int frames) {
     for (int i : d.alive) {
       for (bool space : {false, true}) {
         if (space && current[i].state.landing != 0) continue;  // Space does nothing in the air
-        PlaceRunner(current[i].state);
-        StepRunner(space);
         ++d.explored;
-        const State reached = RunnerState();
+        const State reached = d.steps.Step(current[i].state, space);
         int index = d.seen.FindOrAdd(Key(reached), static_cast<int>(next.size()));
         if (index == -1) {
           index = static_cast<int>(next.size());
