@@ -160,13 +160,17 @@ EMSCRIPTEN_KEEPALIVE const char* editor_solve_file(const char* bytes, int size) 
   return answer.c_str();
 }
 
-// Where Play from `column` starts, by the last verdict's route: "1,FRAME,FURTHEST" when its
-// runner reaches the column in run frame FRAME (0: it starts there), "0,0,FURTHEST" when it never
-// does, FURTHEST being the furthest column it reaches.
+// Where Play from `column` starts, by the last verdict's route: "1,FRAME,FURTHEST,X,Y,SPEEDY,
+// LANDING" when its runner reaches the column in run frame FRAME (0: it starts there; X, Y, SPEEDY
+// and LANDING the runner then), "0,0,FURTHEST,0,0,0,0" when it never does, FURTHEST being the
+// furthest column it reaches.
 EMSCRIPTEN_KEEPALIVE const char* editor_start_at_column(int column) {
   const solver::ColumnStart start = solver::StartAtColumn(TheResult(), column);
   answer = std::string(start.reached ? "1," : "0,") + std::to_string(start.moment.frame) + "," +
            std::to_string(start.furthestColumn);
+  for (int value : {start.moment.x, start.moment.y, start.moment.speedY, start.moment.landing}) {
+    answer += "," + std::to_string(value);
+  }
   return answer.c_str();
 }
 

@@ -108,9 +108,10 @@ async function answerStarts() {
   const starts = startsAsked;
   startsAsked = [];
   for (const {column, asked} of starts) {
-    const [reached, frame, furthest] = module.ccall('editor_start_at_column', 'string', ['number'],
-                                                    [column]).split(',').map(Number);
-    postMessage({type: 'start-at', column, asked, reached: reached === 1, frame, furthest});
+    const [reached, frame, furthest, x, y, speedY, landing] =
+        module.ccall('editor_start_at_column', 'string', ['number'], [column]).split(',').map(Number);
+    postMessage({type: 'start-at', column, asked, reached: reached === 1, furthest,
+                 moment: {frame, x, y, speedY, landing}});
   }
 }
 
