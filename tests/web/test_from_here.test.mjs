@@ -102,7 +102,7 @@ describe('the editor plays from a column', () => {
     // The game page loaded beforehand, waiting at its title.
     await page.waitForFunction(() => {
       const frame = document.getElementById('play-frame');
-      return frame.src.endsWith('index.html') && frame.contentDocument?.readyState === 'complete' &&
+      return frame.src.endsWith('index.html#wait') && frame.contentDocument?.readyState === 'complete' &&
           frame.contentWindow.cageGame?.playFromColumn;
     }, {timeout: 60000});
     const frame = await (await page.$('#play-frame')).contentFrame();

@@ -35,10 +35,10 @@ export async function copyField(id) {
   say('Link copied.');
 }
 
-// Play from here starts in a game page loaded beforehand, waiting at its title in the hidden
-// frame (a game page takes seconds to load; a run from a moment the editor's solver has already
-// found starts in the next frame). Loaded once the editor is ready, and again a moment after each
-// game is closed.
+// Play from here starts in a game page loaded beforehand, waiting at its title in the hidden frame
+// (index.html#wait: it draws nothing meanwhile). A game page takes seconds to load; a run from a
+// moment the editor's solver has already found starts in the next frame. Loaded once the editor
+// is ready, and again a moment after each game is closed.
 const kPreloadAfterCloseMs = 1000;
 let gameWaiting = false;  // the frame holds a game page at its title, never played
 let preloadTimer = 0;
@@ -50,14 +50,14 @@ export function preloadGame() {
   gameWaiting = false;
   delete frame.dataset.stage;
   delete frame.dataset.from;
-  frame.src = new URL('index.html', new URL('.', location.href)).href;
+  frame.src = new URL('index.html#wait', new URL('.', location.href)).href;
 }
 
 // Esc inside the game (which has the keyboard while it plays) comes back too.
 $('play-frame').addEventListener('load', () => {
   const frame = $('play-frame');
   const inner = frame.contentWindow;
-  gameWaiting = frame.dataset.stage === undefined && frame.src.endsWith('index.html');
+  gameWaiting = frame.dataset.stage === undefined && frame.src.endsWith('index.html#wait');
   inner?.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') closePlay();
   });

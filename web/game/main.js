@@ -3,6 +3,7 @@
 import createCageRunner from '../cagerunner.js';
 
 import {makeKitCalls} from './kit_calls.js';
+import {release} from './pacing.js';
 import {gameArguments, keysScript} from './params.js';
 
 const status = document.getElementById('status');
@@ -39,8 +40,8 @@ runtime.cagePage = makeKitCalls(runtime);
 // For tests and benchmarks, as the editor page has window.cageEditor.
 window.cageGame = runtime.cagePage;
 
-// The stage editor's Play from here, into this page loaded beforehand in the editor's frame and
-// waiting at its title: the stage (a link's code) starts at once, its runs at the moment of the
+// The stage editor's Play from here, into this page loaded beforehand in the editor's frame (as
+// index.html#wait, so it draws nothing meanwhile) and waiting at its title: the stage (a link's code) starts at once, its runs at the moment of the
 // route the editor's solver found for `column`. False when the game is not waiting at its title.
 window.cageGame.playFromColumn = (code, column, {frame, x, y, speedY, landing}) => {
   if (!runtime.calledRun) return false;
@@ -49,6 +50,7 @@ window.cageGame.playFromColumn = (code, column, {frame, x, y, speedY, landing}) 
   runtime.HEAPU8.set(text, at);
   const started = runtime._cageweb_play_from_column(at, column, frame, x, y, speedY, landing);
   runtime._free(at);
+  if (started === 1) release();
   return started === 1;
 };
 

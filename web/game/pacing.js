@@ -1,11 +1,12 @@
 // Frame pacing: one game step per displayed frame, never more than 60 a second, and none while
-// the page is hidden or has lost focus. Test runs step as fast as the page goes.
-import {unpaced} from './params.js';
+// the page is hidden or has lost focus, or waits for the stage editor to hand it a stage. Test runs step as fast as the page goes.
+import {unpaced, waitingForEditor} from './params.js';
 
 const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
 
 const pacing = {
   focused: true,  // only a real focus-lost event pauses the game
+  held: waitingForEditor,  // loaded beforehand by the stage editor, not yet handed a stage
   stepBudget: 0,
   lastDisplay: null,
 };
@@ -20,7 +21,13 @@ export function listenToFocus() {
 }
 
 function paused() {
-  return !unpaced && (document.hidden || !pacing.focused);
+  return !unpaced && (document.hidden || !pacing.focused || pacing.held);
+}
+
+// The stage editor has handed this page its stage: the game goes on.
+export function release() {
+  pacing.held = false;
+  dispatchEvent(new Event('cage-released'));
 }
 
 // `listener(paused)` hears whenever the page is hidden or shown, loses or regains focus.
@@ -50,10 +57,12 @@ async function waitWhilePaused() {
     await new Promise((resolve) => {
       const wake = () => {
         removeEventListener('focus', wake);
+        removeEventListener('cage-released', wake);
         document.removeEventListener('visibilitychange', wake);
         resolve();
       };
       addEventListener('focus', wake);
+      addEventListener('cage-released', wake);
       document.addEventListener('visibilitychange', wake);
     });
   }
