@@ -4,7 +4,7 @@ import createCageRunner from '../cagerunner.js';
 
 import {makeKitCalls} from './kit_calls.js';
 import {release} from './pacing.js';
-import {gameArguments, keysScript} from './params.js';
+import {gameArguments, keysScript, waitingForEditor} from './params.js';
 
 const status = document.getElementById('status');
 
@@ -14,7 +14,8 @@ const runtime = {
   printErr: (line) => console.warn(line),
   onRuntimeInitialized: () => {
     status.textContent = '';
-    document.getElementById('screen').focus();
+    // A page loaded beforehand by the stage editor leaves the keyboard to the editor.
+    if (!waitingForEditor) document.getElementById('screen').focus();
   },
   onExit: (code) => {
     status.textContent = exitMessage(code);
