@@ -11,6 +11,8 @@ import path from 'node:path';
 
 const kBudget = {changeMs: 150, newStageMs: 500, taskMs: 50, strokeVerdictMs: 300, strokeCells: 500,
                  testFromHereMs: 200, downloadBytes: 300e3};
+// The column numbers' strip above the zoomed course, in screen pixels (the editor's, not the game's).
+const kRulerHeight = 16;
 // CAGE_EDITOR_CHANGES: fewer changes per stage, for a quicker look.
 const kChanges = Number(process.env.CAGE_EDITOR_CHANGES) || 200;
 
@@ -137,16 +139,18 @@ export async function benchEditor({browser, serverUrl, site, report}) {
     window.benchFrames = [];
   });
   const cellsBefore = await page.evaluate(() => window.cageEditor.model.text());
-  // The cells' band on the screen (at full zoom-out far less tall than the view): 30 cells of 15
-  // course pixels at the bottom of the course's 480, below the column numbers' 16 screen pixels.
-  const band = await page.evaluate(() => {
-    const {view} = window.cageEditor;
+  // The cells' band on the screen (at full zoom-out far less tall than the view): the course's
+  // cells at its bottom, as the game's facts place them, below the column numbers' strip.
+  const band = await page.evaluate((ruler) => {
+    const {view, facts} = window.cageEditor;
+    const cellsHeight = facts.cellsPerColumn * facts.cellPitch;
+    const gridTop = facts.bottomCellY + facts.cellPitch - cellsHeight;
     const canvas = document.getElementById('zoomed');
     const b = canvas.getBoundingClientRect();
-    const top = b.top + canvas.clientTop + 16 + (30 - view.top) * view.scale;
+    const top = b.top + canvas.clientTop + ruler + (gridTop - view.top) * view.scale;
     return {left: b.left + canvas.clientLeft, width: canvas.clientWidth, top,
-            height: Math.min(450 * view.scale, canvas.clientHeight - 16)};
-  });
+            height: Math.min(cellsHeight * view.scale, canvas.clientHeight - ruler)};
+  }, kRulerHeight);
   const at = (i) => ({x: band.left + 4 + (i * (band.width - 8)) / 400,
                       y: band.top + 2 + (band.height - 4) * Math.abs(Math.sin(i / 6))});
   await page.mouse.move(at(0).x, at(0).y);
@@ -180,13 +184,16 @@ export async function benchEditor({browser, serverUrl, site, report}) {
     await page.click('[data-stage="1"]');
     await verdictAfter(page, beforeStage1);
     await page.evaluate(() => window.cageEditor.view.showColumn(150));
-    const at = await page.evaluate(() => {
-      const {view} = window.cageEditor;
+    const at = await page.evaluate((ruler) => {
+      const {view, facts} = window.cageEditor;
       const canvas = document.getElementById('zoomed');
       const b = canvas.getBoundingClientRect();
-      return {x: b.left + canvas.clientLeft + (150 * 50 + 25 - view.left) * view.scale,
-              y: b.top + canvas.clientTop + 16 + (400 - view.top) * view.scale};
-    });
+      // The middle of column 150, a few cells above the floor.
+      const x = 150 * facts.columnPitch + facts.columnPitch / 2;
+      const y = facts.bottomCellY - 4 * facts.cellPitch;
+      return {x: b.left + canvas.clientLeft + (x - view.left) * view.scale,
+              y: b.top + canvas.clientTop + ruler + (y - view.top) * view.scale};
+    }, kRulerHeight);
     await page.mouse.move(at.x, at.y);
     const chosen = await page.evaluate(() => performance.now());
     await page.keyboard.press('t');

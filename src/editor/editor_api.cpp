@@ -35,6 +35,19 @@ solver::Search& TheSearch() {
   return search;
 }
 
+// The verdict of the last search that finished, worked out once per change of its frames (the
+// jumps' windows walk many of them): asked again after an edit that changed nothing reachable, and
+// by every Play from a column.
+const solver::SolveResult& TheResult() {
+  static int revision = -1;
+  static solver::SolveResult result;
+  if (revision != TheSearch().Revision()) {
+    result = TheSearch().Result();
+    revision = TheSearch().Revision();
+  }
+  return result;
+}
+
 // The bytes read as a stage start reads its file, with the game's reader.
 bool LoadStage(const char* bytes, int size) {
   Kit().SetStage(std::string(bytes, static_cast<size_t>(size)));
@@ -120,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE int editor_solve_frames_searched() { return TheSearch().Fra
 // last frame each jump could start on, two numbers a jump), furthestFrame, endColumn,
 // scrollingFrames, and the route as x, y, firstColumn, scrollX, space: five numbers a run frame.
 EMSCRIPTEN_KEEPALIVE const char* editor_solve_result() {
-  answer = VerdictJson(TheSearch().Result(), "");
+  answer = VerdictJson(TheResult(), "");
   return answer.c_str();
 }
 
@@ -147,13 +160,17 @@ EMSCRIPTEN_KEEPALIVE const char* editor_solve_file(const char* bytes, int size) 
   return answer.c_str();
 }
 
-// Where Play from `column` starts, by the last verdict's route: "1,FRAME,FURTHEST" when its
-// runner reaches the column in run frame FRAME (0: it starts there), "0,0,FURTHEST" when it never
-// does, FURTHEST being the furthest column it reaches.
+// Where Play from `column` starts, by the last verdict's route: "1,FRAME,FURTHEST,X,Y,SPEEDY,
+// LANDING" when its runner reaches the column in run frame FRAME (0: it starts there; X, Y, SPEEDY
+// and LANDING the runner then), "0,0,FURTHEST,0,0,0,0" when it never does, FURTHEST being the
+// furthest column it reaches.
 EMSCRIPTEN_KEEPALIVE const char* editor_start_at_column(int column) {
-  const solver::ColumnStart start = solver::StartAtColumn(TheSearch().Result(), column);
+  const solver::ColumnStart start = solver::StartAtColumn(TheResult(), column);
   answer = std::string(start.reached ? "1," : "0,") + std::to_string(start.moment.frame) + "," +
            std::to_string(start.furthestColumn);
+  for (int value : {start.moment.x, start.moment.y, start.moment.speedY, start.moment.landing}) {
+    answer += "," + std::to_string(value);
+  }
   return answer.c_str();
 }
 

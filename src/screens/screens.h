@@ -28,6 +28,8 @@ extern ScreenText stageClearHeading;
 extern ScreenText stageClearPrompt;
 
 void UpdateTitle();
+// The given stage (givenStageFile) starts in the next frame, as Enter on the title starts it.
+void StartGivenStage();
 void DrawTitle();
 void UpdateStageSelect();
 void DrawStageSelect();

@@ -40,6 +40,10 @@ void UpdateTitle() {
     nextScene = SceneStageSelect;
     return;
   }
+  StartGivenStage();
+}
+
+void StartGivenStage() {
   // A given stage starts at once, as stage 1 (its music, and its retry).
   playingGivenStage = true;
   lastStage = 1;

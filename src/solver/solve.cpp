@@ -23,14 +23,21 @@ struct State {
 
 // One state of one frame: how it was reached (kept to read the inputs back at the end) and what
 // it leads to in the next frame (kept to tell the states from which the stage can still be
-// cleared).
+// cleared). A search holds millions, so a node is kept small: whether Space was held in the frame
+// that reached it is not stored but read from its parent (SpaceHeld).
 struct Node {
   State state;
   int parent;    // index in the previous frame's nodes
-  bool space;    // Space held in this frame
   int child[2];  // index in the next frame's nodes without Space and with it; -1: lost, or
                  // Space does nothing (in the air)
 };
+
+// Whether Space was held in the frame that reached node `index` of `frame`. Its parent tries
+// without Space first, so a node its parent reaches without Space was reached that way.
+bool SpaceHeld(const std::vector<std::vector<Node>>& frames, int frame, int index) {
+  const Node& node = frames[frame][index];
+  return frames[frame - 1][node.parent].child[0] != index;
+}
 
 uint64_t Key(const State& s) {
   auto field = [](int v) { return static_cast<uint64_t>(static_cast<uint16_t>(v)); };
@@ -39,12 +46,18 @@ uint64_t Key(const State& s) {
 
 // The states already reached in this frame, by key: open addressing in one flat table that is
 // reused from frame to frame, because a node-based map costs an allocation per state.
+// Emptying it empties only the slots taken (a frame fills a few of many thousand).
 class ReachedStates {
  public:
   void Clear(std::size_t expected) {
     std::size_t size = 64;
     while (size < 2 * expected) size *= 2;
-    slots_.assign(size, Slot{0, -1});
+    if (size > slots_.size()) {
+      slots_.assign(size, Slot{0, -1});
+    } else {
+      for (std::size_t at : taken_) slots_[at].index = -1;
+    }
+    taken_.clear();
   }
   // The index already given to `key`, or -1 after recording `index` for it.
   int FindOrAdd(uint64_t key, int index) {
@@ -53,6 +66,7 @@ class ReachedStates {
       Slot& slot = slots_[at];
       if (slot.index == -1) {
         slot = Slot{key, index};
+        taken_.push_back(at);
         return -1;
       }
       if (slot.key == key) return slot.index;
@@ -65,6 +79,7 @@ class ReachedStates {
     int index;
   };
   std::vector<Slot> slots_;
+  std::vector<std::size_t> taken_;
 };
 
 void PlaceRunner(const State& state) {
@@ -78,6 +93,62 @@ State RunnerState() {
   auto field = [](int v) { return static_cast<int16_t>(v); };
   return State{field(runner.x), field(runner.y), field(runner.speedY), field(runnerLanding)};
 }
+
+// What one step does from a state, kept while the leftmost visible column stays the same. Until
+// it changes the course only moves left, all of it alike, so a state whose x stands in the same
+// place against the course (its x less the leftmost column's) meets the same blocks in the same
+// places and ends in the same place against them: most states of a frame are those of the frame
+// before, pushed back once more. The step is the game's own, taken once for each.
+class StepMemo {
+ public:
+  void Forget() {
+    column_ = -1;
+    if (slots_.empty()) slots_.assign(1 << 14, Slot{0, kEmpty});
+    for (std::size_t at : taken_) slots_[at].result = kEmpty;
+    taken_.clear();
+  }
+  // The state after one step from `state` with Space held or not, the course as it stands now.
+  State Step(const State& state, bool space) {
+    const int left = coursePos[firstColumn][0].x;
+    if (firstColumn != column_) {
+      Forget();
+      column_ = firstColumn;
+    }
+    State against = state;
+    against.x = static_cast<int16_t>(state.x - left);
+    against.landing = static_cast<int16_t>(state.landing * 2 + (space ? 1 : 0));
+    const uint64_t key = Key(against);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+    for (; slots_[at].result != kEmpty; at = (at + 1) & mask) {
+      if (slots_[at].key == key) return Placed(slots_[at].result, left);
+    }
+    PlaceRunner(state);
+    StepRunner(space);
+    State reached = RunnerState();
+    if (taken_.size() < slots_.size() / 2) {  // a full table just stops learning
+      reached.x = static_cast<int16_t>(reached.x - left);
+      slots_[at] = Slot{key, Key(reached)};
+      taken_.push_back(at);
+      reached.x = static_cast<int16_t>(reached.x + left);
+    }
+    return reached;
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~0ull;  // no state has every field -1
+  static State Placed(uint64_t packed, int left) {
+    auto field = [packed](int shift) { return static_cast<int16_t>(packed >> shift & 0xFFFF); };
+    return State{static_cast<int16_t>(field(48) + left), field(32), field(16), field(0)};
+  }
+  struct Slot {
+    uint64_t key;
+    uint64_t result;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::size_t> taken_;
+  int column_ = -1;
+};
 
 // The course column whose cells span screen x `px` now, among the visible ones; clamped to the
 // course.
@@ -96,9 +167,13 @@ std::vector<RouteFrame> ReadRoute(const std::vector<std::vector<Node>>& frames,
   routeIndex.assign(last + 1, 0);
   for (int frame = last; frame >= 1; --frame) {
     const Node& node = frames[frame][index];
-    route[frame - 1] =
-        RouteFrame{node.state.x, node.state.y,      columns[frame],    scrolls[frame],
-                   node.space,   node.state.speedY, node.state.landing};
+    route[frame - 1] = RouteFrame{node.state.x,
+                                  node.state.y,
+                                  columns[frame],
+                                  scrolls[frame],
+                                  SpaceHeld(frames, frame, index),
+                                  node.state.speedY,
+                                  node.state.landing};
     routeIndex[frame] = index;
     index = node.parent;
   }
@@ -123,6 +198,33 @@ std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
     const Node& node = frames[frame - 1][index];
     return node.child[space && node.state.landing == 0 ? 1 : 0];
   };
+  // Whether the attempt in state `index` after `frame`, given the route's inputs from then on,
+  // clears the stage (meeting the route is clearing it). The attempts of neighbouring starts
+  // soon share their states, so each state's answer is kept: the walks together visit each state
+  // once instead of once per start.
+  std::vector<std::vector<int8_t>> known(last + 1);  // per frame and state: -1 not yet, 0 or 1
+  std::vector<std::pair<int, int>> walked;
+  auto clears = [&](int frame, int index) {
+    walked.clear();
+    bool answer = false;
+    while (index != -1) {
+      std::vector<int8_t>& here = known[frame];
+      if (here.empty()) here.assign(frames[frame].size(), -1);
+      if (here[index] != -1) {
+        answer = here[index] == 1;
+        break;
+      }
+      walked.emplace_back(frame, index);
+      if (frame == last || index == routeIndex[frame]) {
+        answer = true;
+        break;
+      }
+      ++frame;
+      index = next(frame, index, route[frame - 1].space);
+    }
+    for (const auto& [f, i] : walked) known[f][i] = answer ? 1 : 0;
+    return answer;
+  };
   std::vector<int> windows;
   for (size_t j = 0; j < jumps.size(); ++j) {
     const int previous = j == 0 ? 0 : jumps[j - 1];
@@ -135,11 +237,13 @@ std::vector<int> JumpWindows(const std::vector<std::vector<Node>>& frames,
       if (frames[start - 1][before].state.landing == 0) {  // only on the ground is it a jump
         int index = next(start, before, true);
         int frame = start;
-        while (index != -1 && frame < last && (frame < jumps[j] || index != routeIndex[frame])) {
+        // Up to the route's own jump (which this attempt makes earlier) no Space is held; from
+        // there on the route's inputs are.
+        while (index != -1 && frame < jumps[j]) {
           ++frame;
-          index = next(frame, index, frame != jumps[j] && route[frame - 1].space);
+          index = next(frame, index, false);
         }
-        if (index != -1) {
+        if (index != -1 && clears(frame, index)) {
           if (window++ == 0) span.first = start;
           span.second = start;
         }
@@ -180,6 +284,7 @@ struct Search::Data {
   int endColumn = 0;
   bool valid = false;
   long statesExplored = 0;
+  int revision = 0;
 
   // firstColumn and how far the course has moved in each run frame, and how many frames scroll:
   // the same for every course.
@@ -197,7 +302,9 @@ struct Search::Data {
   bool done = true;
   long explored = 0;
   ReachedStates seen;
+  StepMemo steps;
   std::vector<int> alive;
+  std::vector<Node> reached;  // the nodes of the frame being searched
 
   // The frames from `start` - 1 to the end of `work` replace those of the last search.
   void Keep(bool endsCleared, bool keepTail) {
@@ -221,6 +328,7 @@ struct Search::Data {
     valid = true;
     statesExplored = explored;
     done = true;
+    ++revision;
   }
 
   bool SameStates(const std::vector<Node>& a, const std::vector<Node>& b) const {
@@ -252,6 +360,7 @@ Search::~Search() = default;
 
 void Search::Start() {
   Data& d = *data_;
+  d.steps.Forget();  // another course
   d.searching = LoadedCourse();
   d.work.clear();
   d.explored = 0;
@@ -279,7 +388,7 @@ void Search::Start() {
       return;
     }
   }
-  d.work.push_back(d.start == 1 ? std::vector<Node>{Node{State{}, -1, false, {-1, -1}}}
+  d.work.push_back(d.start == 1 ? std::vector<Node>{Node{State{}, -1, {-1, -1}}}
                                 : d.frames[d.start - 1]);
   if (d.start == 1) {
     ResetRun();
@@ -314,25 +423,25 @@ bool Search::Advance(int frames) {
     }
 
     const int courseEnd = MoveCourse();
-    std::vector<Node> next;
-    next.reserve(2 * d.alive.size());
+    // Filled in a buffer kept from frame to frame, then kept at its exact size: a frame's nodes
+    // are fewer than its steps, and a whole search holds thousands of frames.
+    std::vector<Node>& next = d.reached;
+    next.clear();
     d.seen.Clear(2 * d.alive.size());
     for (int i : d.alive) {
       for (bool space : {false, true}) {
         if (space && current[i].state.landing != 0) continue;  // Space does nothing in the air
-        PlaceRunner(current[i].state);
-        StepRunner(space);
         ++d.explored;
-        const State reached = RunnerState();
+        const State reached = d.steps.Step(current[i].state, space);
         int index = d.seen.FindOrAdd(Key(reached), static_cast<int>(next.size()));
         if (index == -1) {
           index = static_cast<int>(next.size());
-          next.push_back(Node{reached, i, space, {-1, -1}});
+          next.push_back(Node{reached, i, {-1, -1}});
         }
         current[i].child[space ? 1 : 0] = index;
       }
     }
-    d.work.push_back(std::move(next));
+    d.work.emplace_back(next.begin(), next.end());
 
     if (courseEnd == -1) {
       // The course has ended: from here on the attempt can no longer be lost.
@@ -347,6 +456,8 @@ bool Search::Advance(int frames) {
 }
 
 int Search::FramesSearched() const { return data_->frame - data_->start; }
+
+int Search::Revision() const { return data_->revision; }
 
 SolveResult Search::Result() const {
   const Data& d = *data_;

@@ -67,6 +67,9 @@ class Search {
   SolveResult Result() const;
   // Run frames searched since Start (for benchmarks).
   int FramesSearched() const;
+  // Changes whenever a finished search changes the verdict's frames (a course searched again
+  // with the same result, or changed only where no attempt reaches, leaves it as it was).
+  int Revision() const;
 
  private:
   struct Data;

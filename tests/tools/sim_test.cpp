@@ -206,6 +206,39 @@ TEST(Solve, AnIncrementalSearchAgreesWithAFreshOne) {
   }
 }
 
+// The editor works out a verdict's details again only when its revision moves: a search of the
+// same course, or of one changed only where every attempt has already been lost, leaves it as it
+// was; a change the runner reaches moves it.
+TEST(Solve, TheRevisionMovesOnlyWhenTheVerdictsFramesChange) {
+  const std::string pit = Course([](int c) { return c >= 60 && c < 66 ? 0 : 1; });
+  SolveOf(pit);  // loads the kit
+  struct Case {
+    const char* name;
+    int cell;  // flipped in the pit course; -1: none
+    bool moves;
+  };
+  const Case cases[] = {{"the same course", -1, false},
+                        {"a block past where all are lost", 250 * 30 + 5, false},
+                        {"a block before the pit", 30 * 30 + 1, true}};
+  for (const Case& c : cases) {
+    solver::Search search;
+    std::string error;
+    ASSERT_TRUE(sim::LoadCourse(e2e::WriteScratchFile("stage", "pit.txt", pit), error)) << error;
+    search.Start();
+    while (!search.Advance(100)) {
+    }
+    const int before = search.Revision();
+    std::string changed = pit;
+    if (c.cell >= 0) changed[c.cell] = changed[c.cell] == '1' ? '0' : '1';
+    ASSERT_TRUE(sim::LoadCourse(e2e::WriteScratchFile("stage", "pit.txt", changed), error))
+        << error;
+    search.Start();
+    while (!search.Advance(100)) {
+    }
+    EXPECT_EQ(search.Revision() != before, c.moves) << c.name;
+  }
+}
+
 // A run started where the route reaches a column, given the route's inputs, goes on exactly as the
 // whole run does from that frame: the same trace rows, the same end.
 TEST(FromColumn, ARunFromAColumnIsTheWholeRunFromThatFrameOn) {

@@ -66,7 +66,8 @@ describe('a designer\'s pass', () => {
     await page.keyboard.press('t');
     if (verdict.cleared) {
       await page.waitForFunction(() => !document.getElementById('play').hidden);
-      assert.match(await page.$eval('#play-frame', (e) => e.src), /#stage=[\w-]+&from=150$/);
+      assert.deepEqual(await page.$eval('#play-frame', (e) => [/^[\w-]+$/.test(e.dataset.stage), e.dataset.from]),
+                       [true, '150']);
       const game = await (await page.$('#play-frame')).contentFrame();
       await game.waitForSelector('#stage-link-from', {timeout: 60000});
       await shot('play-from-150');

@@ -64,7 +64,9 @@ describe('a game link from a column', () => {
 });
 
 describe('the editor plays from a column', () => {
-  const playedFrom = (page) => page.$eval('#play-frame', (e) => /[#&]from=(\d+)/.exec(e.src)?.[1]);
+  // The column the editor's game frame plays from (a game waiting at its title is handed the stage
+  // and the moment; else the frame loads the stage's link with &from=N).
+  const playedFrom = (page) => page.$eval('#play-frame', (e) => e.dataset.from);
 
   it('from the cell under the pointer with T, and from a column number', async () => {
     const page = await openEditor(fixture);
@@ -86,6 +88,65 @@ describe('the editor plays from a column', () => {
     await page.waitForFunction(() => !document.getElementById('play').hidden);
     assert.equal(await playedFrom(page), '152');
     await page.click('#play-close');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  // A game page waiting at its title in the editor's frame is handed the stage and the moment the
+  // editor's solver found; it must be the moment cagerunner-sim starts the same run from (its
+  // trace's row of that frame: the runner's x, y, vertical speed and landing), and the run starts
+  // at once, without the title's Enter.
+  it('hands a game waiting at its title the moment cagerunner-sim starts from, and the run starts', async () => {
+    const page = await openEditor(fixture);
+    await loadShipped(page, 3);
+    // The game page loaded beforehand, waiting at its title.
+    await page.waitForFunction(() => {
+      const frame = document.getElementById('play-frame');
+      return frame.src.endsWith('index.html#wait') && frame.contentDocument?.readyState === 'complete' &&
+          frame.contentWindow.cageGame?.playFromColumn;
+    }, {timeout: 60000});
+    const frame = await (await page.$('#play-frame')).contentFrame();
+    await frame.waitForFunction(() => document.getElementById('status')?.textContent === '',
+                                {timeout: 60000});
+    // What the game refuses, staying at its title: a moment after the course has ended (it
+    // would scroll the course past its last column), and a damaged code.
+    const code3 = (await run(sim, ['link', stageFile(3)])).stdout.trim();
+    for (const [code, frameNumber] of [[code3, 100000], [code3, -1], ['%%damaged', 10]]) {
+      const moment = {frame: frameNumber, x: 150, y: 435, speedY: 0, landing: 0};
+      assert.equal(await frame.evaluate((c, m) => window.cageGame.playFromColumn(c, 20, m), code, moment),
+                   false, `${code.slice(0, 10)} from frame ${frameNumber}`);
+    }
+    await frame.evaluate(() => {
+      const play = window.cageGame.playFromColumn;
+      window.cageGame.playFromColumn = (...args) => (window.handed = {args, started: play(...args)}).started;
+    });
+    await page.evaluate(() => window.cageEditor.view.showColumn(150));
+    const cell = await cellPoint(page, 150, 8);
+    await page.mouse.move(cell.x, cell.y);
+    await page.keyboard.press('t');
+    await page.waitForFunction(() => !document.getElementById('play').hidden);
+    const game = await (await page.$('#play-frame')).contentFrame();
+    assert.equal(game, frame, 'the waiting game page plays');
+    const handed = await game.evaluate(() => window.handed);
+    assert.equal(handed.started, true);
+    const [code, column, moment] = handed.args;
+    assert.equal(column, 150);
+    assert.equal(code, code3);
+
+    const file = path.join(fixture.scratch, 'handed-3.txt');
+    await cp(stageFile(3), file);
+    const inputFile = path.join(fixture.scratch, 'handed-3.input');
+    await writeFile(inputFile, (await run(sim, ['solve', file], {maxBuffer: 1 << 24})).stdout);
+    const from = await run(sim, ['trace', file, inputFile, '--from-column', '150'], {maxBuffer: 1 << 26});
+    const frameNumber = Number(/in run frame (\d+)/.exec(from.stderr)[1]);
+    const whole = (await run(sim, ['trace', file, inputFile], {maxBuffer: 1 << 26})).stdout;
+    const row = whole.split('\n').find((line) => line.startsWith(`${frameNumber},run,`)).split(',');
+    assert.deepEqual(moment, {frame: frameNumber, x: Number(row[2]), y: Number(row[3]),
+                              speedY: Number(row[4]), landing: Number(row[6])});
+    await game.waitForSelector('#stage-link-from');
+    assert.match(await game.$eval('#stage-link-from', (e) => e.textContent), /reaches column 150\./);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('play').hidden);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -23,6 +23,9 @@ const kHamsterScale = gameFacts.runnerScale;
 const kHamsterDrop = gameFacts.runnerDrop;
 
 const kOverviewCell = 3;
+// More cells changed at once than this (a stage opened, a section moved) draw the zoomed view's
+// blocks whole again.
+const kMostCellsRedrawn = 400;
 // The column numbers' strip along the top of the zoomed view, above the course (clicking a number
 // plays from that column).
 export const kRulerHeight = 16;
@@ -175,21 +178,37 @@ export class CourseView {
     });
   }
 
+  // What the game draws in every cell, as the layers were last drawn with it: the cells whose
+  // picture differs since are the only ones drawn again (a stroke changes a few cells a frame,
+  // and drawing all of them at far zoom takes a software canvas tens of milliseconds).
+  currentPictures() {
+    this.pictureIn(0, 0);
+    return this.cellPictures;
+  }
+
   drawOverview() {
     const g = this.overview.getContext('2d');
     const c = kOverviewCell;
-    g.fillStyle = '#cfe8f7';
-    g.fillRect(0, 0, this.overview.width, this.overview.height);
-    g.fillStyle = '#6b4a2b';
+    const pictures = this.currentPictures();
+    const layer = this.overviewLayer ??= {canvas: document.createElement('canvas'), drawn: null};
+    if (!layer.drawn || !pictures) {
+      layer.canvas.width = this.overview.width;
+      layer.canvas.height = this.overview.height;
+    }
+    const lg = layer.canvas.getContext('2d');
+    const drawCell = (column, cell, picture) => {
+      lg.fillStyle = picture === 0 ? '#cfe8f7' : picture === 1 ? '#6b4a2b' : '#3d9b35';
+      lg.fillRect(column * c, (kCellsPerColumn - 1 - cell) * c, c, c);
+    };
     for (let column = 0; column < kColumns; ++column) {
       for (let cell = 0; cell < kCellsPerColumn; ++cell) {
-        const picture = this.pictureIn(column, cell);
-        if (picture !== 0) {
-          g.fillStyle = picture === 1 ? '#6b4a2b' : '#3d9b35';
-          g.fillRect(column * c, (kCellsPerColumn - 1 - cell) * c, c, c);
-        }
+        const index = cellIndex(column, cell);
+        const picture = pictures ? pictures[index] : 0;
+        if (!layer.drawn || layer.drawn[index] !== picture) drawCell(column, cell, picture);
       }
     }
+    layer.drawn = pictures ? pictures.slice() : null;
+    g.drawImage(layer.canvas, 0, 0);
     const toOverview = c / kColumnPitch;
     this.drawRoute(g, toOverview, 0, 0, (y) => (y - (kCourseHeight - kCellsPerColumn * kCellPitch)) *
         (c / kCellPitch));
@@ -257,25 +276,11 @@ export class CourseView {
     }
     g.stroke();
 
-    // The blocks as the game draws them.
-    for (let column = first; column <= last; ++column) {
-      for (let cell = 0; cell < kCellsPerColumn; ++cell) {
-        const shown = this.pictureIn(column, cell);
-        if (shown === 0) continue;
-        const surface = shown === 2;
-        const name = surface ? 'surface' : 'covered';
-        const picture = this.scaledPicture(name);
-        const x = columnLeft(column);
-        const y = cellTop(cell);
-        if (picture) {
-          // At the picture's own size, as the game draws it.
-          g.drawImage(picture, x, y, this.pictures[name].width, this.pictures[name].height);
-        } else {
-          g.fillStyle = surface ? '#3d9b35' : '#6b4a2b';
-          g.fillRect(x, y, kColumnPitch, kCellPitch);
-        }
-      }
-    }
+    // The blocks as the game draws them, from a layer kept while the view stays where it is.
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.drawImage(this.blockLayer(first, last), 0, 0);
+    g.setTransform(r * this.scale, 0, 0, r * this.scale, -this.left * r * this.scale,
+                   (kRulerHeight - this.top * this.scale) * r);
     this.drawRunnerAtStart(g);
     this.drawRoute(g, 1, 0, 0, (y) => y);
 
@@ -326,6 +331,92 @@ export class CourseView {
     for (let column = first - (first % every); column <= last; column += every) {
       const sx = (column * kColumnPitch + kColumnPitch / 2 - this.left) * this.scale;
       g.fillText(String(column), sx, 12);
+    }
+  }
+
+  // The zoomed view's blocks (columns `first` to `last`) on a canvas of their own, as the game
+  // draws them: all of them when the view has moved or zoomed, else only around the cells whose
+  // picture changed (clipped to whole screen pixels, every cell that reaches them drawn again in
+  // the game's order, so the layer is as a whole drawing would make it).
+  blockLayer(first, last) {
+    const r = this.pixelRatio;
+    const pictures = this.currentPictures();
+    const place = [this.zoomed.width, this.zoomed.height, r, this.scale, this.left, this.top,
+                   Boolean(this.pictures.covered), Boolean(this.pictures.surface)].join();
+    const layer = this.zoomedLayer ??= {canvas: document.createElement('canvas')};
+    const g = layer.canvas.getContext('2d');
+    const toScreen = (x, y) => [(x - this.left) * this.scale * r,
+                                (kRulerHeight + (y - this.top) * this.scale) * r];
+    const drawCells = (columns, cells) => {
+      for (let column = columns[0]; column <= columns[1]; ++column) {
+        for (let cell = cells[0]; cell <= cells[1]; ++cell) this.drawBlock(g, column, cell);
+      }
+    };
+    const changed = [];
+    if (layer.place === place && layer.drawn && pictures) {
+      for (let column = first; column <= last && changed.length <= kMostCellsRedrawn; ++column) {
+        for (let cell = 0; cell < kCellsPerColumn; ++cell) {
+          const index = cellIndex(column, cell);
+          if (pictures[index] !== layer.drawn[index]) changed.push({column, cell});
+        }
+      }
+    }
+    g.setTransform(r * this.scale, 0, 0, r * this.scale, -this.left * r * this.scale,
+                   (kRulerHeight - this.top * this.scale) * r);
+    if (layer.place !== place || !layer.drawn || !pictures || changed.length > kMostCellsRedrawn) {
+      layer.canvas.width = this.zoomed.width;
+      layer.canvas.height = this.zoomed.height;
+      g.setTransform(r * this.scale, 0, 0, r * this.scale, -this.left * r * this.scale,
+                     (kRulerHeight - this.top * this.scale) * r);
+      g.imageSmoothingEnabled = this.scale < 1;
+      drawCells([first, last], [0, kCellsPerColumn - 1]);
+    } else {
+      for (const {column, cell} of changed) {
+        // The cell's box on the screen, widened to whole pixels.
+        const [x0, y0] = toScreen(columnLeft(column), cellTop(cell));
+        const [x1, y1] = toScreen(columnLeft(column) + kColumnPitch, cellTop(cell) + kCellPitch);
+        const box = [Math.floor(x0), Math.floor(y0), Math.ceil(x1), Math.ceil(y1)];
+        g.save();
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.beginPath();
+        g.rect(box[0], box[1], box[2] - box[0], box[3] - box[1]);
+        g.clip();
+        g.clearRect(box[0], box[1], box[2] - box[0], box[3] - box[1]);
+        g.restore();
+        g.save();
+        g.beginPath();
+        const toCourse = (sx, sy) => [this.left + sx / r / this.scale,
+                                      this.top + (sy / r - kRulerHeight) / this.scale];
+        const [cx0, cy0] = toCourse(box[0], box[1]);
+        const [cx1, cy1] = toCourse(box[2], box[3]);
+        g.rect(cx0, cy0, cx1 - cx0, cy1 - cy0);
+        g.clip();
+        const cellOf = (y) => Math.floor((kCourseHeight - 1 - y) / kCellPitch);
+        drawCells([Math.max(first, columnAt(cx0) - 1), Math.min(last, columnAt(cx1) + 1)],
+                  [Math.max(0, cellOf(cy1) - 1), Math.min(kCellsPerColumn - 1, cellOf(cy0) + 1)]);
+        g.restore();
+      }
+    }
+    layer.place = place;
+    layer.drawn = pictures ? pictures.slice() : null;
+    return layer.canvas;
+  }
+
+  // One cell's block as the game draws it (nothing in an open cell).
+  drawBlock(g, column, cell) {
+    const shown = this.pictureIn(column, cell);
+    if (shown === 0) return;
+    const surface = shown === 2;
+    const name = surface ? 'surface' : 'covered';
+    const picture = this.scaledPicture(name);
+    const x = columnLeft(column);
+    const y = cellTop(cell);
+    if (picture) {
+      // At the picture's own size, as the game draws it.
+      g.drawImage(picture, x, y, this.pictures[name].width, this.pictures[name].height);
+    } else {
+      g.fillStyle = surface ? '#3d9b35' : '#6b4a2b';
+      g.fillRect(x, y, kColumnPitch, kCellPitch);
     }
   }
 

@@ -16,7 +16,7 @@ export class EdgeScroll {
 
   // The pointer of a drag, in CSS pixels of the view's content box.
   follow(point) {
-    const width = this.view.zoomed.clientWidth;
+    const width = this.view.zoomed.width / this.view.pixelRatio;  // no layout asked for mid-stroke
     this.point = point;
     this.beyond = point.x < 0 ? point.x : point.x > width ? point.x - width : 0;
     if (this.beyond && !this.frame) this.frame = requestAnimationFrame(() => this.step());
@@ -33,7 +33,7 @@ export class EdgeScroll {
     if (!this.beyond) return;
     const pixels = Math.max(-kFastest, Math.min(kFastest, this.beyond * kSpeed));
     this.view.scrollBy(pixels / this.view.scale, 0);
-    const width = this.view.zoomed.clientWidth;
+    const width = this.view.zoomed.width / this.view.pixelRatio;  // no layout asked for mid-stroke
     this.reach({x: Math.max(0, Math.min(width - 1, this.point.x)), y: this.point.y});
     this.frame = requestAnimationFrame(() => this.step());
   }

@@ -34,6 +34,10 @@ export class JumpList {
         ++j;
       }
     }
+    // A verdict with the same jumps (most while drawing) leaves the list as it is.
+    const shown = JSON.stringify([this.jumps, !verdict, verdict?.cleared]);
+    if (shown === this.shown) return;
+    this.shown = shown;
     this.list.replaceChildren(...this.jumps.map((jump, index) => {
       const item = document.createElement('li');
       const button = item.appendChild(document.createElement('button'));

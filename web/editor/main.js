@@ -10,7 +10,8 @@ import {JumpList} from './jump_list.js';
 import {listenToPointers, setTool} from './pointer_input.js';
 import {listenToSections} from './sections.js';
 import {
-  addressLinkDamaged, closePlay, copyField, openLinkFromAddress, play, share, useModel as shareModel,
+  addressLinkDamaged, closePlay, copyField, openLinkFromAddress, play, preloadGame, share,
+  useModel as shareModel,
 } from './share_play.js';
 import {listenToShortcuts} from './shortcuts.js';
 import {
@@ -99,3 +100,4 @@ if (!(await openLinkFromAddress())) model.replace('0'.repeat(kCells), {saved: tr
 model.forgetSteps();  // the stage the page opens on is where undo stops
 showSteps(model);
 document.body.dataset.ready = 'true';
+preloadGame();

@@ -4,7 +4,7 @@
 // hovered, and the overview to bring a part into view.
 import {cellAt, kColumnPitch} from './course_view.js';
 import {EdgeScroll} from './edge_scroll.js';
-import {$, showSteps} from './elements.js';
+import {$, setText, showSteps} from './elements.js';
 import {kColumns} from './stage_model.js';
 
 let model = null;
@@ -38,9 +38,44 @@ let stroke = null;  // {value, last} while drawing; {value, from} for a rectangl
 let pinch = null;
 
 // CSS pixels from the corner of the canvas's content box, inside its border, where it draws.
-function localPoint(event) {
+// `box`: the canvas's content box on the page, when the caller has it.
+function localPoint(event, box = contentBox()) {
+  return {x: event.clientX - box.left, y: event.clientY - box.top};
+}
+
+function contentBox() {
   const box = zoomed.getBoundingClientRect();
-  return {x: event.clientX - box.left - zoomed.clientLeft, y: event.clientY - box.top - zoomed.clientTop};
+  return {left: box.left + zoomed.clientLeft, top: box.top + zoomed.clientTop};
+}
+
+// Pointer moves are handled once an animation frame, all those of the frame together (a fast
+// stroke sends several a frame): its cells drawn as one change, so the page draws, and asks for a
+// verdict, once a frame; the canvas's place is read once, before anything on the page changes.
+let movesWaiting = [];
+let dragBox = null;  // the canvas's content box while pointers are down
+let movesFrame = 0;
+
+function queueMove(event) {
+  movesWaiting.push({pointerId: event.pointerId, clientX: event.clientX, clientY: event.clientY});
+  if (!movesFrame) movesFrame = requestAnimationFrame(handleMoves);
+}
+
+// Handles the moves waiting (called before any other pointer event too, so they keep their
+// order); the page is written only after all are handled, so no move waits for a layout.
+function handleMoves() {
+  cancelAnimationFrame(movesFrame);
+  movesFrame = 0;
+  if (!movesWaiting.length) return;
+  const moves = movesWaiting;
+  movesWaiting = [];
+  // During a drag nothing moves the canvas on the page but a scroll of the page, so its place is
+  // read once (asking for it again would lay the page out once a frame).
+  const box = pointers.size ? (dragBox ??= contentBox()) : contentBox();
+  let where = null;
+  model.batch(() => {
+    for (const move of moves) where = handleMove(move, box) ?? where;
+  });
+  if (where !== null) setText('where', where);
 }
 
 function cellUnder(point) {
@@ -93,13 +128,48 @@ export function cancelRectangle() {
   return true;
 }
 
+// One pointer move of the zoomed view (`box`: its content box on the page).
+// One pointer move of the zoomed view (`box`: its content box on the page); what the line under
+// the course says about the point.
+function handleMove(event, box) {
+  const point = localPoint(event, box);
+  if (pointers.has(event.pointerId)) pointers.set(event.pointerId, point);
+  if (pinch && pointers.size === 2) {
+    const [a, b] = [...pointers.values()];
+    const distance = Math.hypot(a.x - b.x, a.y - b.y);
+    const centre = {x: (a.x + b.x) / 2, y: (a.y + b.y) / 2};
+    view.scrollBy((pinch.centre.x - centre.x) / view.scale, (pinch.centre.y - centre.y) / view.scale);
+    if (pinch.distance > 0 && distance > 0) view.zoomAt(distance / pinch.distance, centre.x, centre.y);
+    pinch = {distance, centre};
+    return null;
+  }
+  const cell = cellUnder(point);
+  view.hover = cell;
+  const jump = stroke ? '' : jumpList.hover(view.coursePoint(point.x, point.y));
+  const where = jump || (cell ? `column ${cell.column}, cell ${cell.cell}` : '');
+  if (!stroke) {
+    view.draw();
+  } else if (stroke.pan) {
+    view.scrollBy((stroke.pan.x - point.x) / view.scale, (stroke.pan.y - point.y) / view.scale);
+    stroke.pan = point;
+  } else {
+    reachStroke(point);
+    edgeScroll.follow(point);
+  }
+  return where;
+}
+
 // `parts`: {sections (sections.js), testFromHere (test_from_here.js), jumpList (jump_list.js)}.
 export function listenToPointers(stageModel, courseView, parts) {
   model = stageModel;
   view = courseView;
   ({sections, testFromHere, jumpList} = parts);
   edgeScroll = new EdgeScroll(view, reachStroke);
+  addEventListener('scroll', () => { dragBox = null; }, {capture: true, passive: true});
+  addEventListener('resize', () => { dragBox = null; });
   zoomed.addEventListener('pointerdown', (event) => {
+    handleMoves();
+    dragBox = null;
     zoomed.setPointerCapture(event.pointerId);
     pointers.set(event.pointerId, localPoint(event));
     if (pointers.size === 2) {
@@ -140,37 +210,11 @@ export function listenToPointers(stageModel, courseView, parts) {
     model.setCell(cell.column, cell.cell, value);
   });
 
-  zoomed.addEventListener('pointermove', (event) => {
-    const point = localPoint(event);
-    if (pointers.has(event.pointerId)) pointers.set(event.pointerId, point);
-    if (pinch && pointers.size === 2) {
-      const [a, b] = [...pointers.values()];
-      const distance = Math.hypot(a.x - b.x, a.y - b.y);
-      const centre = {x: (a.x + b.x) / 2, y: (a.y + b.y) / 2};
-      view.scrollBy((pinch.centre.x - centre.x) / view.scale, (pinch.centre.y - centre.y) / view.scale);
-      if (pinch.distance > 0 && distance > 0) view.zoomAt(distance / pinch.distance, centre.x, centre.y);
-      pinch = {distance, centre};
-      return;
-    }
-    const cell = cellUnder(point);
-    view.hover = cell;
-    const jump = stroke ? '' : jumpList.hover(view.coursePoint(point.x, point.y));
-    $('where').textContent = jump || (cell ? `column ${cell.column}, cell ${cell.cell}` : '');
-    if (!stroke) {
-      view.draw();
-      return;
-    }
-    if (stroke.pan) {
-      view.scrollBy((stroke.pan.x - point.x) / view.scale, (stroke.pan.y - point.y) / view.scale);
-      stroke.pan = point;
-    } else {
-      reachStroke(point);
-      edgeScroll.follow(point);
-    }
-  });
+  zoomed.addEventListener('pointermove', queueMove);
 
   for (const type of ['pointerup', 'pointercancel']) {
     zoomed.addEventListener(type, (event) => {
+      handleMoves();
       pointers.delete(event.pointerId);
       if (pinch) {
         if (pointers.size < 2) pinch = null;
@@ -180,6 +224,7 @@ export function listenToPointers(stageModel, courseView, parts) {
     });
   }
   zoomed.addEventListener('pointerleave', () => {
+    handleMoves();
     view.hover = null;
     view.draw();
   });

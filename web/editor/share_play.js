@@ -35,19 +35,49 @@ export async function copyField(id) {
   say('Link copied.');
 }
 
+// Play from here starts in a game page loaded beforehand, waiting at its title in the hidden frame
+// (index.html#wait: it draws nothing meanwhile). A game page takes seconds to load; a run from a
+// moment the editor's solver has already found starts in the next frame. Loaded once the editor
+// is ready, and again a moment after each game is closed.
+const kPreloadAfterCloseMs = 1000;
+let gameWaiting = false;  // the frame holds a game page at its title, never played
+let preloadTimer = 0;
+
+export function preloadGame() {
+  clearTimeout(preloadTimer);
+  if (!$('play').hidden) return;
+  const frame = $('play-frame');
+  gameWaiting = false;
+  delete frame.dataset.stage;
+  delete frame.dataset.from;
+  frame.src = new URL('index.html#wait', new URL('.', location.href)).href;
+}
+
 // Esc inside the game (which has the keyboard while it plays) comes back too.
 $('play-frame').addEventListener('load', () => {
-  const inner = $('play-frame').contentWindow;
+  const frame = $('play-frame');
+  const inner = frame.contentWindow;
+  gameWaiting = frame.dataset.stage === undefined && frame.src.endsWith('index.html#wait');
   inner?.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') closePlay();
   });
 });
 
-// From the start, or from a course column (a number).
-export async function play(fromColumn) {
+// From the start, or from a course column (a number), its runs starting at `moment` of the
+// route ({frame, x, y, speedY, landing}, as the editor's solver found it). The frame says what it
+// plays in data-stage (the link's code) and data-from (the column).
+export async function play(fromColumn, moment = null) {
+  clearTimeout(preloadTimer);
   const code = await linkCode(model.text());
   const frame = $('play-frame');
-  frame.src = stageLink('index.html', code, fromColumn);
+  const waiting = gameWaiting && moment && frame.contentWindow?.cageGame?.playFromColumn;
+  gameWaiting = false;
+  if (!waiting || !frame.contentWindow.cageGame.playFromColumn(code, fromColumn, moment)) {
+    frame.src = stageLink('index.html', code, fromColumn);
+  }
+  frame.dataset.stage = code;
+  if (typeof fromColumn === 'number') frame.dataset.from = String(fromColumn);
+  else delete frame.dataset.from;
   $('play').hidden = false;
   frame.focus();
 }
@@ -55,8 +85,11 @@ export async function play(fromColumn) {
 export function closePlay() {
   const frame = $('play-frame');
   frame.src = 'about:blank';
+  gameWaiting = false;
   $('play').hidden = true;
   $('zoomed').focus();
+  clearTimeout(preloadTimer);
+  preloadTimer = setTimeout(preloadGame, kPreloadAfterCloseMs);
 }
 
 // A link in this page's address that cannot be read (none: false).

@@ -9,7 +9,8 @@ import {kColumns} from './stage_model.js';
 export class TestFromHere {
   // `ask(message)`: posts to the verdict worker (it answers "start-at" from its last verdict, after
   // the verdict under way); `view`: the course view (its testColumn is drawn); `say(text, kind, action)`: a
-  // notice, `action` an optional {label, run} button; `play(column)`: opens the game from there.
+  // notice, `action` an optional {label, run} button; `play(column, moment)`: opens the game from
+  // there, its runs starting at `moment` of the route (run frame and the runner then).
   constructor({ask, view, say, play}) {
     this.ask = ask;
     this.view = view;
@@ -35,11 +36,11 @@ export class TestFromHere {
   }
 
   // The worker's answer; only the last column asked is played.
-  answered({column, asked, reached, furthest}) {
+  answered({column, asked, reached, furthest, moment}) {
     if (asked !== this.asked) return;
     if (reached) {
       this.say(`Playing from column ${column}: the run starts where the route reaches it.`);
-      this.play(column);
+      this.play(column, moment);
       return;
     }
     this.say(`The route never reaches column ${column}: the furthest column it reaches is ` +

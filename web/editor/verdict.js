@@ -2,7 +2,7 @@
 // after the changes that come in one after another have been handled, and its answer shown; an
 // older stage's answer is dropped. The worker also answers other questions (a file's own
 // verdict, where Play from a column starts), handed to whoever asked.
-import {$} from './elements.js';
+import {$, setData, setHidden, setText} from './elements.js';
 
 let model = null;
 let view = null;
@@ -72,12 +72,12 @@ let changedAt = 0;  // when the first change not yet asked about was made
 export function requestVerdict() {
   // A verdict on another stage says nothing of this one.
   if (model.replaced !== verdictReplaced) {
-    $('verdict-title').textContent = 'Checking…';
-    $('show-problem').hidden = true;
+    setText('verdict-title', 'Checking…');
+    setHidden('show-problem', true);
     view.setVerdict(null);
     jumpList.show(null);
   }
-  $('verdict').dataset.state = 'working';
+  setData('verdict', 'state', 'working');
   if (verdictAsked) return;
   verdictAsked = true;
   changedAt = performance.now();
@@ -88,7 +88,7 @@ function askVerdict() {
   verdictAsked = false;
   ++generation;
   requestedAt.set(generation, changedAt);
-  $('verdict-detail').textContent = model.replaced !== verdictReplaced ? '' : 'checking…';
+  setText('verdict-detail', model.replaced !== verdictReplaced ? '' : 'checking…');
   const drop = model.replaced !== lastAskedReplaced;
   lastAskedReplaced = model.replaced;
   requestedReplaced.set(generation, model.replaced);

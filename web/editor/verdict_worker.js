@@ -22,6 +22,24 @@ const yieldToMessages = () => new Promise((resolve) => {
   channel.port2.postMessage(0);
 });
 
+// A fresh worker's first search runs far slower than later ones: the browser compiles the
+// WebAssembly's busiest code for speed only after it has run a while. So while nothing is asked,
+// it runs part of a search of a plain floor (never finished, so the search kept for the stage
+// drawn stays as it was), and the stage opened next is searched at full speed.
+const kWarmUpCourse = ('1' + '0'.repeat(29)).repeat(300);
+const kWarmUpFrames = 2000;
+let warmedUp = false;
+
+async function warmUp(module) {
+  warmedUp = true;
+  if (module.ccall('editor_solve_start', 'number', ['string'], [kWarmUpCourse]) !== 0) return;
+  while (module._editor_solve_frames_searched() < kWarmUpFrames) {
+    if (module._editor_solve_advance(kFramesPerCall) === 1) return;
+    await yieldToMessages();
+    if (latest || startsAsked.length || filesAsked.length) return;  // asked something: that first
+  }
+}
+
 async function run() {
   running = true;
   const module = await wasm;
@@ -59,6 +77,14 @@ async function run() {
   running = false;
   answerStarts();
   answerFiles();
+  if (!warmedUp) {
+    running = true;
+    await warmUp(module);
+    running = false;
+    if (latest) return run();
+    answerStarts();
+    answerFiles();
+  }
 }
 
 // The verdict on a file's bytes as the game reads them (a search of its own: the one kept for the
@@ -82,9 +108,10 @@ async function answerStarts() {
   const starts = startsAsked;
   startsAsked = [];
   for (const {column, asked} of starts) {
-    const [reached, frame, furthest] = module.ccall('editor_start_at_column', 'string', ['number'],
-                                                    [column]).split(',').map(Number);
-    postMessage({type: 'start-at', column, asked, reached: reached === 1, frame, furthest});
+    const [reached, frame, furthest, x, y, speedY, landing] =
+        module.ccall('editor_start_at_column', 'string', ['number'], [column]).split(',').map(Number);
+    postMessage({type: 'start-at', column, asked, reached: reached === 1, furthest,
+                 moment: {frame, x, y, speedY, landing}});
   }
 }
 

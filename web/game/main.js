@@ -3,7 +3,8 @@
 import createCageRunner from '../cagerunner.js';
 
 import {makeKitCalls} from './kit_calls.js';
-import {gameArguments, keysScript} from './params.js';
+import {release} from './pacing.js';
+import {gameArguments, keysScript, waitingForEditor} from './params.js';
 
 const status = document.getElementById('status');
 
@@ -13,7 +14,8 @@ const runtime = {
   printErr: (line) => console.warn(line),
   onRuntimeInitialized: () => {
     status.textContent = '';
-    document.getElementById('screen').focus();
+    // A page loaded beforehand by the stage editor leaves the keyboard to the editor.
+    if (!waitingForEditor) document.getElementById('screen').focus();
   },
   onExit: (code) => {
     status.textContent = exitMessage(code);
@@ -38,6 +40,20 @@ function exitMessage(code) {
 runtime.cagePage = makeKitCalls(runtime);
 // For tests and benchmarks, as the editor page has window.cageEditor.
 window.cageGame = runtime.cagePage;
+
+// The stage editor's Play from here, into this page loaded beforehand in the editor's frame (as
+// index.html#wait, so it draws nothing meanwhile) and waiting at its title: the stage (a link's code) starts at once, its runs at the moment of the
+// route the editor's solver found for `column`. False when the game is not waiting at its title.
+window.cageGame.playFromColumn = (code, column, {frame, x, y, speedY, landing}) => {
+  if (!runtime.calledRun) return false;
+  const text = new TextEncoder().encode(code + '\0');
+  const at = runtime._malloc(text.length);
+  runtime.HEAPU8.set(text, at);
+  const started = runtime._cageweb_play_from_column(at, column, frame, x, y, speedY, landing);
+  runtime._free(at);
+  if (started === 1) release();
+  return started === 1;
+};
 
 // The game's exit() inside a resumed call ends it by throwing ExitStatus through the promise that
 // resumed it; the page has already said how the game ended (onExit).

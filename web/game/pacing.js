@@ -1,5 +1,6 @@
 // Frame pacing: one game step per displayed frame, never more than 60 a second, and none while
-// the page is hidden or has lost focus. Test runs step as fast as the page goes.
+// the page is hidden or has lost focus, or waits for the stage editor to hand it a stage. Test
+// runs step as fast as the page goes.
 //
 // While the picture stands still (the game drew the same frame again) there is nothing to
 // display, and asking the browser for display frames would cost as much as playing: the steps go
@@ -8,7 +9,7 @@
 // through are dropped: nothing changed in them), and the first step whose picture changes goes
 // back to display frames.
 import {listenToKeyChanges} from './keys.js';
-import {unpaced} from './params.js';
+import {unpaced, waitingForEditor} from './params.js';
 
 const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
 // Steps run together while resting: a change the game makes by itself on a still screen shows
@@ -17,6 +18,7 @@ const kRestBatch = 6;
 
 const pacing = {
   focused: true,  // only a real focus-lost event pauses the game
+  held: waitingForEditor,  // loaded beforehand by the stage editor, not yet handed a stage
   stepBudget: 0,
   lastDisplay: null,
   lastStep: null,    // when the last step was let go, by the clock (resting)
@@ -44,7 +46,13 @@ export function listenToFocus() {
 }
 
 function paused() {
-  return !unpaced && (document.hidden || !pacing.focused);
+  return !unpaced && (document.hidden || !pacing.focused || pacing.held);
+}
+
+// The stage editor has handed this page its stage: the game goes on.
+export function release() {
+  pacing.held = false;
+  dispatchEvent(new Event('cage-released'));
 }
 
 // `listener(paused)` hears whenever the page is hidden or shown, loses or regains focus.
@@ -74,10 +82,12 @@ async function waitWhilePaused() {
     await new Promise((resolve) => {
       const wake = () => {
         removeEventListener('focus', wake);
+        removeEventListener('cage-released', wake);
         document.removeEventListener('visibilitychange', wake);
         resolve();
       };
       addEventListener('focus', wake);
+      addEventListener('cage-released', wake);
       document.addEventListener('visibilitychange', wake);
     });
   }

@@ -13,6 +13,10 @@ export const stageCode = stageCodeOf(location.hash);
 // starts its runs where the solver's route reaches it and says so.
 export const fromColumn = fromColumnOf(location.hash);
 
+// `#wait`: the stage editor loaded this page beforehand, to be handed a stage to play from a
+// column (window.cageGame.playFromColumn); until then it draws nothing.
+export const waitingForEditor = location.hash === '#wait';
+
 // A keys script played instead of the page's input, and the frame after which the window closes.
 export const keysScript = params.get('keys');
 export const closeAt = Number(params.get('close-at'));

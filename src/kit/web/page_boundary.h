@@ -80,6 +80,9 @@ struct PadReading {
   GAME_EXPORT(const int*, cageweb_fit_window, (int width, int height))                            \
   /* Every key browsers report, as "code=kit code" lines. */                                      \
   GAME_EXPORT(const char*, cageweb_key_table, ())                                                 \
+  /* The editor's Play from here: a stage link's code played at once from the title, its runs */  \
+  /* starting at the moment the editor's solver found for `column`; 1, or 0 when not at the title. */\
+  GAME_EXPORT(int, cageweb_play_from_column, (const char* code, int column, int frame, int x, int y, int speedY, int landing))\
   /* The stage the game makes of a file's first `size` bytes: 9000 "0"/"1", or "". */             \
   EDITOR_EXPORT(const char*, editor_read_stage, (const char* bytes, int size))                    \
   EDITOR_EXPORT(int, editor_solve_start, (const char* cells))                                     \
@@ -88,7 +91,7 @@ struct PadReading {
   EDITOR_EXPORT(const char*, editor_solve_result, ())                                             \
   /* The verdict on a file's first `size` bytes as the game reads them, each byte as it is. */    \
   EDITOR_EXPORT(const char*, editor_solve_file, (const char* bytes, int size))                    \
-  /* Where Play from a column starts by the last verdict's route: "REACHED,FRAME,FURTHEST". */    \
+  /* Where Play from a column starts by the route: "REACHED,FRAME,FURTHEST,X,Y,SPEEDY,LANDING". */\
   EDITOR_EXPORT(const char*, editor_start_at_column, (int column))                                \
   EDITOR_EXPORT(const char*, editor_runner_start, ())                                             \
   /* 9000 cells 0/1 become the game's picture in each: 0 none, 1 covered, 2 surface. */           \
