@@ -4,7 +4,8 @@
 // - the largest contentful paint must be the game's canvas, not a line of text around it;
 // - cumulative layout shift 0: the canvas has its final box from the first paint;
 // - total blocking time within its budget.
-// Run by bench.mjs; alone: node bench/web/audit_bench.mjs (after scripts/web).
+// Run by bench.mjs; alone: node bench/web/audit_bench.mjs (after scripts/web bench has installed
+// Lighthouse).
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
