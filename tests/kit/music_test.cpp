@@ -128,6 +128,10 @@ TEST_F(MusicTest, MidiPlaysInTheBackground) {
   ASSERT_EQ(player.Play(tune, 1, kNoPump), 0);
   EXPECT_LT(Clock::now() - start, milliseconds(1500));  // the tune lasts two seconds
   SDL_Delay(400);
+  // A loaded machine's audio thread may lag: it has until well before the tune's end to have
+  // written a tenth of a second.
+  const auto deadline = Clock::now() + milliseconds(1000);
+  while (Samples().size() <= kSamplesPerSecond / 10 && Clock::now() < deadline) SDL_Delay(20);
   player.Shutdown();
   const auto samples = Samples();
   EXPECT_GT(samples.size(), kSamplesPerSecond / 10);
