@@ -189,7 +189,7 @@ export async function benchEditor({browser, serverUrl, site, report}) {
       const canvas = document.getElementById('zoomed');
       const b = canvas.getBoundingClientRect();
       // The middle of column 150, a few cells above the floor.
-      const x = 150 * facts.columnPitch + facts.columnPitch / 2;
+      const x = facts.columnLefts[150] + facts.columnPitch / 2;
       const y = facts.bottomCellY - 4 * facts.cellPitch;
       return {x: b.left + canvas.clientLeft + (x - view.left) * view.scale,
               y: b.top + canvas.clientTop + ruler + (y - view.top) * view.scale};

@@ -1,9 +1,9 @@
 // Prints the game's facts the site's build and the editor's page use, as JSON, from the game's own
-// code: the course's geometry (with the shift of the columns that enter at the right), how the
-// runner, the blocks and the background are drawn, the runner's start, the stage link limit, the
-// stage files and their tunes, the title's pictures and which of them is its backdrop (drawn first,
-// at its own size from the picture's top left). Built with Emscripten and run by node at build time
-// (web/tools/write_game_facts.mjs), so no page or build script restates them.
+// code: the course's geometry (with where each column stands: the further ones stand closer), how
+// the runner, the blocks and the background are drawn, the runner's start, the stage link limit,
+// the stage files and their tunes, the title's pictures and which of them is its backdrop (drawn
+// first, at its own size from the picture's top left). Built with Emscripten and run by node at
+// build time (web/tools/write_game_facts.mjs), so no page or build script restates them.
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "editor/memory_backend.h"
 #include "run/run.h"
 #include "scene/scene_state.h"
+#include "solver/column_lefts.h"
 #include "stage_link/stage_link.h"
 
 namespace {
@@ -25,22 +26,11 @@ std::string Number(double value) {
   return text;
 }
 
-// How far left of the pitch the game draws the columns that enter at the right: scrolls an empty
-// course until the first of them has entered and compares its x with where it would stand had
-// it moved with the columns before it.
-int EnteringColumnsShift() {
-  LayoutCourse();
-  firstColumn = 0;
-  int calls = 0;
-  while (firstColumn == 0) {
-    ScrollCourse(0);
-    ++calls;
-  }
-  const int withTheRest = kColumnPitch * kScrolledColumns - kScrollStep * calls;
-  const int shift = withTheRest - coursePos[kScrolledColumns][0].x;
-  LayoutCourse();
-  firstColumn = 0;
-  return shift;
+// Every column's left edge against the course, as the game draws it, as a JSON array.
+std::string ColumnLeftsList() {
+  std::string list;
+  for (int left : solver::ColumnLefts()) list += (list.empty() ? "" : ", ") + std::to_string(left);
+  return "[" + list + "]";
 }
 
 // The background moves as fast as the course, so against the course its copies stand still, this
@@ -51,7 +41,6 @@ static_assert(kBackgroundStep == kScrollStep);
 
 int main() {
   kit::SetBackend(std::make_unique<editor::MemoryStageBackend>());
-  const int enteringShift = EnteringColumnsShift();
   ResetRun();
   std::string stages;
   for (const char* file : kStageFiles) stages += (stages.empty() ? "" : ", ") + Quoted(file);
@@ -63,7 +52,7 @@ int main() {
       "{\n"
       "  \"columns\": %d,\n  \"cellsPerColumn\": %d,\n"
       "  \"columnPitch\": %d,\n  \"cellPitch\": %d,\n  \"bottomCellY\": %d,\n"
-      "  \"enteringColumn\": %d,\n  \"enteringShift\": %d,\n"
+      "  \"columnLefts\": %s,\n"
       "  \"cageScale\": %s,\n  \"runnerScale\": %s,\n  \"runnerDrop\": %d,\n"
       "  \"backgroundSpacing\": %d,\n"
       "  \"pictures\": {\"back\": %s, \"cage\": %s, \"coveredBlock\": %s, \"surfaceBlock\": %s,"
@@ -75,14 +64,14 @@ int main() {
       "  \"titlePictures\": [%s, %s],\n"
       "  \"titleBackdrop\": %s\n"
       "}\n",
-      kCourseColumns, kCellsPerColumn, kColumnPitch, kCellPitch, kBottomCellY, kScrolledColumns,
-      enteringShift, Number(kCageScale).c_str(), Number(kRunnerScale).c_str(), kRunnerDrop,
-      kBackgroundWidth, Quoted(kRunPictureFiles[0]).c_str(), Quoted(kRunPictureFiles[1]).c_str(),
-      Quoted(kRunPictureFiles[2]).c_str(), Quoted(kRunPictureFiles[3]).c_str(),
-      Quoted(kRunPictureFiles[4]).c_str(), Quoted(kRunPictureFiles[5]).c_str(), runner.x, runner.y,
-      runner.width, runner.height, stage_link::kMaxCodeChars, stages.c_str(), tunes.c_str(),
-      Quoted(kTitlePictureFile).c_str(), Quoted(kTitleBackPictureFile).c_str(),
-      Quoted(kTitleBackPictureFile).c_str());
+      kCourseColumns, kCellsPerColumn, kColumnPitch, kCellPitch, kBottomCellY,
+      ColumnLeftsList().c_str(), Number(kCageScale).c_str(), Number(kRunnerScale).c_str(),
+      kRunnerDrop, kBackgroundWidth, Quoted(kRunPictureFiles[0]).c_str(),
+      Quoted(kRunPictureFiles[1]).c_str(), Quoted(kRunPictureFiles[2]).c_str(),
+      Quoted(kRunPictureFiles[3]).c_str(), Quoted(kRunPictureFiles[4]).c_str(),
+      Quoted(kRunPictureFiles[5]).c_str(), runner.x, runner.y, runner.width, runner.height,
+      stage_link::kMaxCodeChars, stages.c_str(), tunes.c_str(), Quoted(kTitlePictureFile).c_str(),
+      Quoted(kTitleBackPictureFile).c_str(), Quoted(kTitleBackPictureFile).c_str());
   kit::SetBackend(nullptr);
   return 0;
 }

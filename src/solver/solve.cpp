@@ -6,6 +6,7 @@
 
 #include "course/course.h"
 #include "run/run.h"
+#include "solver/column_lefts.h"
 
 namespace solver {
 namespace {
@@ -345,7 +346,7 @@ Search::Search() : data_(std::make_unique<Data>()) {
   ResetRun();
   auto keep = [&d] {
     d.columns.push_back(firstColumn);
-    d.scrolls.push_back(kColumnPitch * firstColumn - coursePos[firstColumn][0].x);
+    d.scrolls.push_back(ColumnLefts()[firstColumn] - coursePos[firstColumn][0].x);
   };
   keep();
   while (true) {
@@ -500,9 +501,9 @@ SolveResult SolveCourse() {
 }
 
 ColumnStart StartAtColumn(const SolveResult& result, int column) {
-  // The course column under the front of the runner's box.
+  // The course column the game draws under the front of the runner's box.
   auto frontColumn = [](int x, int scrollX) {
-    return (x + scrollX + kRunnerStart.width - 1) / kColumnPitch;
+    return ColumnAtCourseX(x + scrollX + kRunnerStart.width - 1);
   };
   ColumnStart start;
   start.furthestColumn = frontColumn(kRunnerStart.x, 0);

@@ -19,6 +19,7 @@
 #include "sim/input_script.h"
 #include "sim/run_driver.h"
 #include "sim/trace.h"
+#include "solver/column_lefts.h"
 #include "solver/solve.h"
 
 namespace {
@@ -288,9 +289,61 @@ TEST(FromColumn, ARunFromAColumnIsTheWholeRunFromThatFrameOn) {
       EXPECT_EQ(*frame, 0) << c.name;
     } else {  // the runner's front has just reached the column
       const solver::RouteFrame& at = solved.route[*frame - 1];
-      EXPECT_EQ((at.x + at.scrollX + 29) / 50, c.column) << c.name;
+      EXPECT_EQ(solver::ColumnAtCourseX(at.x + at.scrollX + kRunnerStart.width - 1), c.column)
+          << c.name;
     }
   }
+}
+
+// The column the game draws at screen x now: the last visible one whose cells start at or before x.
+int DrawnColumnAtScreenX(int x) {
+  int column = -1;
+  for (int c = firstColumn; c < std::min(firstColumn + kScrolledColumns, kCourseColumns); ++c) {
+    if (coursePos[c][0].x <= x) column = c;
+  }
+  return column;
+}
+
+// The route's places are the game's: in every run frame of a whole stage, the column under the
+// runner's front by the route (x + scrollX against ColumnLefts) is the column the game has drawn
+// there, and Play from a column starts in the first frame that column is under it. The further
+// columns stand closer than the pitch (each that enters is placed against the one leaving), so
+// a pitch-wide rule is off past the first few screens.
+TEST(FromColumn, TheRunnersColumnIsTheOneTheGameDrawsUnderIt) {
+  std::ifstream in(e2e::StageFile(1), std::ios::binary);
+  const solver::SolveResult solved = SolveOf(std::string((std::istreambuf_iterator<char>(in)), {}));
+  ASSERT_TRUE(solved.cleared);
+  ResetRun();
+  std::vector<int> firstFrameAt(kCourseColumns + 1, -1);
+  const int frames = std::min(static_cast<int>(solved.route.size()), solved.scrollingFrames - 1);
+  int mismatches = 0;
+  for (int frame = 1; frame <= frames; ++frame) {
+    MoveCourse();
+    const solver::RouteFrame& at = solved.route[frame - 1];
+    const int front = at.x + kRunnerStart.width - 1;
+    const int drawn = DrawnColumnAtScreenX(front);
+    if (solver::ColumnAtCourseX(front + at.scrollX) != drawn && ++mismatches <= 3) {
+      ADD_FAILURE() << "run frame " << frame << ": the game draws column " << drawn
+                    << " under the runner's front, the route says "
+                    << solver::ColumnAtCourseX(front + at.scrollX);
+    }
+    for (int c = 0; c <= drawn; ++c) {
+      if (firstFrameAt[c] < 0) firstFrameAt[c] = frame;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  int wrongStarts = 0;
+  for (int column = 4; column < kCourseColumns && firstFrameAt[column] > 0; ++column) {
+    const solver::ColumnStart start = solver::StartAtColumn(solved, column);
+    if ((!start.reached || start.moment.frame != firstFrameAt[column]) && ++wrongStarts <= 3) {
+      ADD_FAILURE() << "column " << column
+                    << ": the game first draws it under the front in run frame "
+                    << firstFrameAt[column] << ", Play from it starts after frame "
+                    << start.moment.frame;
+    }
+  }
+  EXPECT_EQ(wrongStarts, 0);
+  ResetRun();
 }
 
 TEST(FromColumn, AColumnTheRouteNeverReachesNamesTheFurthestItDoes) {

@@ -7,22 +7,37 @@
 // picture files in the same browser and draw them unscaled at whole pixels, so the pixels are the
 // same; `kChannel` levels allow for nothing but rounding in a canvas's colour handling.
 import assert from 'node:assert/strict';
+import {execFile} from 'node:child_process';
 import {writeFile} from 'node:fs/promises';
 import path from 'node:path';
 import {describe, it} from 'node:test';
+import {promisify} from 'node:util';
 
 import {playPage} from '../support/web/browser.mjs';
-import {Keys, toStage} from '../support/web/desktop.mjs';
+import {Keys, sim, solvedStage, stageFile, toStage} from '../support/web/desktop.mjs';
 import {useSite} from '../support/web/site_fixture.mjs';
+
+const run = promisify(execFile);
 
 const served = {};
 const fixture = useSite({extra: served});
 const kChannel = 2;
 
-// The game's frame of run frame `runFrame` of stage `stage` as a PNG data URL.
-async function gameFrame(stage, runFrame) {
+// The game's frame of run frame `runFrame` of stage `stage` as a PNG data URL, and where its runner
+// is. With `solved`, the run holds Space as the solver's route does, so it gets that far.
+async function gameFrame(stage, runFrame, solved) {
   const keys = new Keys();
   const frame = toStage(keys, stage) + runFrame;
+  let runner = null;
+  if (solved) {
+    const {space} = await solvedStage(stage, fixture.scratch);
+    for (const f of space.filter((f) => f <= runFrame)) keys.press(frame - runFrame + f, 'space');
+    const input = path.join(fixture.scratch, `stage${stage}.input`);
+    const {stdout} = await run(sim, ['trace', stageFile(stage), input], {maxBuffer: 1 << 26});
+    // frame,phase,x,y,...: where the runner is after the run frame before the one drawn.
+    const row = stdout.split('\n')[runFrame - 1].split(',');
+    runner = {x: Number(row[2]), y: Number(row[3])};
+  }
   const name = `/course-view-${stage}-${runFrame}.keys`;
   served[name] = path.join(fixture.scratch, name);
   await writeFile(served[name], keys.text());
@@ -33,20 +48,23 @@ async function gameFrame(stage, runFrame) {
   const shot = await page.evaluate((frame) => window.cageShots[frame], frame);
   await page.close();
   assert.ok(shot, `the game kept frame ${frame}`);
-  return shot;
+  return {shot, runner};
 }
 
 describe('the editor course view', () => {
-  for (const {stage, runFrame} of [
+  for (const {stage, runFrame, solved} of [
     {stage: 1, runFrame: 1},
     {stage: 2, runFrame: 1},
     {stage: 3, runFrame: 10},
     // From column 15 on the game draws the columns 5 pixels closer (the first to enter at the
     // right is placed before it has moved that frame): seen at a pit's edge.
     {stage: 2, runFrame: 41},
+    // Each column that enters is placed against the one leaving, so every 15 columns they stand
+    // 5 pixels closer: near the end of the course, 90 and 95 pixels.
+    {stage: 4, runFrame: 2700, solved: true},
   ]) {
     it(`draws stage ${stage}'s blocks as the game's run frame ${runFrame} does`, async () => {
-      const shot = await gameFrame(stage, runFrame);
+      const {shot, runner} = await gameFrame(stage, runFrame, solved);
       const page = await fixture.browser.newPage();
       await page.setViewport({width: 1400, height: 1000, deviceScaleFactor: 1});
       await page.goto(`${fixture.server.url}editor.html`);
@@ -54,8 +72,8 @@ describe('the editor course view', () => {
       // The shipped stage, read by the game's own reader.
       await page.click(`[data-stage="${stage}"]`);
       await page.waitForFunction(() => /^Stage \d/.test(document.getElementById('notice').textContent));
-      const result = await page.evaluate(async (shot, runFrame, channel) => {
-        const {model, view} = window.cageEditor;
+      const result = await page.evaluate(async (shot, runFrame, runner, channel) => {
+        const {model, view, facts} = window.cageEditor;
         // Tall enough for the whole course below the column numbers' strip.
         view.zoomed.style.height = '520px';
         view.fit();
@@ -78,7 +96,7 @@ describe('the editor course view', () => {
         opaque.drawImage(surface, 0, 0);
         const surfaceAlpha = opaque.getImageData(0, 0, surface.width, surface.height).data;
 
-        const start = view.runnerStart;
+        const start = runner ?? view.runnerStart;
         const nearRunner = (x, y) => Math.abs(x - start.x) < 60 && Math.abs(y - start.y) < 60;
         let compared = 0;
         const differing = [];
@@ -86,7 +104,7 @@ describe('the editor course view', () => {
           for (let cell = 0; cell < 30; ++cell) {
             if (!model.isBlock(column, cell)) continue;
             const isSurface = !model.isBlock(column, cell + 1);
-            const left = column * 50 - (column >= 15 ? 5 : 0) - scroll;
+            const left = facts.columnLefts[column] - scroll;
             const top = 465 - 15 * cell;
             for (let y = 0; y < 15; ++y) {
               for (let x = 0; x < 50; ++x) {
@@ -108,7 +126,7 @@ describe('the editor course view', () => {
         }
         const cells = [...new Set(differing.map(([column, cell]) => `${column}:${cell}`))];
         return {compared, differing: differing.length, cells: cells.slice(0, 10)};
-      }, shot, runFrame, kChannel);
+      }, shot, runFrame, runner, kChannel);
       await page.close();
       assert.equal(result.error, undefined);
       assert.ok(result.compared > 5000, `${result.compared} block pixels compared`);

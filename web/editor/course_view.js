@@ -13,10 +13,10 @@ export const kColumnPitch = gameFacts.columnPitch;
 export const kCellPitch = gameFacts.cellPitch;
 const kBottomCellY = gameFacts.bottomCellY;
 export const kCourseHeight = kBottomCellY + kCellPitch;  // cell 0's row ends at the bottom
-// The game places the columns that enter at the right (from this one on) this many pixels left
-// of the pitch, so they overlap the column before them.
-const kEnteringColumn = gameFacts.enteringColumn;
-const kEnteringShift = gameFacts.enteringShift;
+// Where the game draws each column's left edge against the course. Each column that enters at the
+// right is placed against the one leaving at the left, so further on they stand closer than the
+// pitch and overlap the column before them.
+const kColumnLefts = gameFacts.columnLefts;
 // How the game draws the runner: its cage and the hamster centred on the box's corner, scaled.
 const kCageScale = gameFacts.cageScale;
 const kHamsterScale = gameFacts.runnerScale;
@@ -30,10 +30,16 @@ const kMostCellsRedrawn = 400;
 // plays from that column).
 export const kRulerHeight = 16;
 
-// The course x of a column's left edge, where the game draws it.
+// The course x of a column's left edge, where the game draws it (outside the course, a pitch
+// apart).
 export function columnLeft(column) {
-  return column * kColumnPitch - (column >= kEnteringColumn ? kEnteringShift : 0);
+  if (column < 0) return column * kColumnPitch;
+  if (column >= kColumns) return kColumnLefts[kColumns - 1] + (column - kColumns + 1) * kColumnPitch;
+  return kColumnLefts[column];
 }
+
+// The course's width, to the right edge of its last column.
+export const kCourseWidth = columnLeft(kColumns - 1) + kColumnPitch;
 
 export function cellTop(cell) {
   return kBottomCellY - kCellPitch * cell;
@@ -41,9 +47,26 @@ export function cellTop(cell) {
 
 // The column the game draws at a course x (it may lie outside the course).
 export function columnAt(courseX) {
-  // Where columns overlap, the later one is drawn on top.
-  const column = Math.floor((courseX + kEnteringShift) / kColumnPitch);
-  return column < kEnteringColumn ? Math.floor(courseX / kColumnPitch) : column;
+  if (courseX < 0) return Math.floor(courseX / kColumnPitch);
+  const last = kColumns - 1;
+  if (courseX >= columnLeft(last)) return last + Math.floor((courseX - columnLeft(last)) / kColumnPitch);
+  // The last column whose left edge is at or before x: where columns overlap, the later one is
+  // drawn on top.
+  let low = 0;
+  let high = last;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (kColumnLefts[middle] <= courseX) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+// A course x on the overview, where every column is the same width: the column under it and how
+// far into that column it is.
+export function overviewColumns(courseX) {
+  const column = columnAt(courseX);
+  return column + (courseX - columnLeft(column)) / kColumnPitch;
 }
 
 // The cell at a course point, or null outside the grid.
@@ -124,10 +147,9 @@ export class CourseView {
   }
 
   clamp() {
-    const minScale = Math.min(1, this.zoomed.width / this.pixelRatio / (kColumns * kColumnPitch));
+    const minScale = Math.min(1, this.zoomed.width / this.pixelRatio / kCourseWidth);
     this.scale = Math.min(4, Math.max(minScale, this.scale));
-    const width = kColumns * kColumnPitch;
-    this.left = Math.min(Math.max(0, this.left), Math.max(0, width - this.viewWidth()));
+    this.left = Math.min(Math.max(0, this.left), Math.max(0, kCourseWidth - this.viewWidth()));
     this.top = Math.min(Math.max(0, this.top), Math.max(0, kCourseHeight - this.viewHeight()));
   }
 
@@ -152,7 +174,7 @@ export class CourseView {
 
   // Centres the zoomed view on a course column.
   showColumn(column) {
-    this.left = column * kColumnPitch + kColumnPitch / 2 - this.viewWidth() / 2;
+    this.left = columnLeft(column) + kColumnPitch / 2 - this.viewWidth() / 2;
     this.clamp();
     this.draw();
   }
@@ -209,13 +231,13 @@ export class CourseView {
     }
     layer.drawn = pictures ? pictures.slice() : null;
     g.drawImage(layer.canvas, 0, 0);
-    const toOverview = c / kColumnPitch;
-    this.drawRoute(g, toOverview, 0, 0, (y) => (y - (kCourseHeight - kCellsPerColumn * kCellPitch)) *
-        (c / kCellPitch));
+    const toOverview = (x) => overviewColumns(x) * c;
+    this.drawRoute(g, toOverview, (y) => (y - (kCourseHeight - kCellsPerColumn * kCellPitch)) *
+        (c / kCellPitch), true);
     // The part the zoomed view shows: the rest shaded (so no cell is hidden), its sides in red.
     const toRows = c / kCellPitch;
-    const x0 = Math.round(this.left * toOverview);
-    const x1 = Math.round((this.left + this.viewWidth()) * toOverview);
+    const x0 = Math.round(toOverview(this.left));
+    const x1 = Math.round(toOverview(this.left + this.viewWidth()));
     const top = kCourseHeight - kCellsPerColumn * kCellPitch;
     const y0 = Math.max(0, Math.round((this.top - top) * toRows));
     const y1 = Math.min(this.overview.height, Math.round((this.top + this.viewHeight() - top) * toRows));
@@ -256,8 +278,9 @@ export class CourseView {
       }
     }
 
-    const first = Math.max(0, Math.floor(this.left / kColumnPitch));
-    const last = Math.min(kColumns - 1, Math.floor((this.left + this.viewWidth()) / kColumnPitch));
+    // The columns in view (a column overlapped by the next still shows its left part).
+    const first = Math.max(0, columnAt(this.left - kColumnPitch) + 1);
+    const last = Math.min(kColumns - 1, columnAt(this.left + this.viewWidth()));
     // Column bands and grid lines, so every cell can be aimed at.
     for (let column = first; column <= last; ++column) {
       if (column % 2) {
@@ -271,8 +294,8 @@ export class CourseView {
     g.beginPath();
     for (let cell = 0; cell <= kCellsPerColumn; ++cell) {
       const y = cellTop(cell - 1);
-      g.moveTo(first * kColumnPitch, y);
-      g.lineTo((last + 1) * kColumnPitch, y);
+      g.moveTo(columnLeft(first), y);
+      g.lineTo(columnLeft(last) + kColumnPitch, y);
     }
     g.stroke();
 
@@ -282,7 +305,7 @@ export class CourseView {
     g.setTransform(r * this.scale, 0, 0, r * this.scale, -this.left * r * this.scale,
                    (kRulerHeight - this.top * this.scale) * r);
     this.drawRunnerAtStart(g);
-    this.drawRoute(g, 1, 0, 0, (y) => y);
+    this.drawRoute(g, (x) => x, (y) => y, false);
 
     // The rectangle being dragged, and the cell under the pointer.
     if (this.rectangle) {
@@ -329,7 +352,7 @@ export class CourseView {
     g.textAlign = 'center';
     const every = [1, 2, 5, 10, 20, 50].find((n) => n * kColumnPitch * this.scale >= 28) || 50;
     for (let column = first - (first % every); column <= last; column += every) {
-      const sx = (column * kColumnPitch + kColumnPitch / 2 - this.left) * this.scale;
+      const sx = (columnLeft(column) + kColumnPitch / 2 - this.left) * this.scale;
       g.fillText(String(column), sx, 12);
     }
   }
@@ -477,21 +500,22 @@ export class CourseView {
   }
 
   // The route's path (the runner box's centre, frame by frame), its jumps, and for a stage that
-  // cannot be cleared the column where the best attempt ended. `sx` scales course x; `fy` maps
-  // course y.
-  drawRoute(g, sx, ox, oy, fy) {
+  // cannot be cleared the column where the best attempt ended. `fx` and `fy` map course x and y;
+  // `small` on the overview.
+  drawRoute(g, fx, fy, small) {
     const verdict = this.verdict;
     const start = this.runnerStart;
     if (!verdict || !start) return;
     const route = verdict.route;
     const halfW = start.width / 2;
     const halfH = start.height / 2;
-    const point = (i) => [(route[i] + route[i + 3] + halfW) * sx + ox, fy(route[i + 1] + halfH) + oy];
-    const thin = sx < 1 ? 1 : 2.5 / this.scale;
+    const point = (i) => [fx(route[i] + route[i + 3] + halfW), fy(route[i + 1] + halfH)];
+    const thin = small ? 1 : 2.5 / this.scale;
     if (!verdict.cleared) {
+      const left = columnLeft(verdict.endColumn);
       g.fillStyle = 'rgba(220,20,20,0.35)';
-      g.fillRect(columnLeft(verdict.endColumn) * sx, fy(cellTop(kCellsPerColumn - 1)),
-                 kColumnPitch * sx, fy(kCourseHeight) - fy(cellTop(kCellsPerColumn - 1)));
+      g.fillRect(fx(left), fy(cellTop(kCellsPerColumn - 1)), fx(left + kColumnPitch) - fx(left),
+                 fy(kCourseHeight) - fy(cellTop(kCellsPerColumn - 1)));
     }
     g.strokeStyle = verdict.cleared ? 'rgba(255,140,0,0.9)' : 'rgba(200,0,0,0.9)';
     g.lineWidth = thin;
@@ -507,7 +531,7 @@ export class CourseView {
     // The focused jump's window: where on the course the runner is in the frames it could start
     // on, as a bar at the height it takes off from.
     const jump = this.focusJump;
-    if (jump && sx === 1) {
+    if (jump && !small) {
       const at = (frame) => route[(frame - 1) * 5] + route[(frame - 1) * 5 + 3] + halfW;
       const y = fy(jump.y) + halfH;
       g.strokeStyle = 'rgba(20,150,60,0.85)';
@@ -528,7 +552,7 @@ export class CourseView {
       if (!route[i + 4]) continue;
       const [x, y] = point(i);
       g.beginPath();
-      g.arc(x, y, sx < 1 ? 2 : 5 / this.scale, 0, 2 * Math.PI);
+      g.arc(x, y, small ? 2 : 5 / this.scale, 0, 2 * Math.PI);
       g.fill();
       g.stroke();
     }

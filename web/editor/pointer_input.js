@@ -2,7 +2,7 @@
 // finger), select columns, play from a column by its number, pan with Shift or the right button,
 // pinch and wheel to zoom or scroll, a drag past the view's edge scrolling on, a jump of the route
 // hovered, and the overview to bring a part into view.
-import {cellAt, kColumnPitch} from './course_view.js';
+import {cellAt, columnAt} from './course_view.js';
 import {EdgeScroll} from './edge_scroll.js';
 import {$, setText, showSteps} from './elements.js';
 import {kColumns} from './stage_model.js';
@@ -187,7 +187,7 @@ export function listenToPointers(stageModel, courseView, parts) {
     // A column's number, above the course: play from that column.
     const onRuler = view.coursePoint(0, localPoint(event).y).y < view.top;
     if (onRuler) {
-      const column = Math.floor(view.coursePoint(localPoint(event).x, 0).x / kColumnPitch);
+      const column = columnAt(view.coursePoint(localPoint(event).x, 0).x);
       if (column >= 0 && column < kColumns) testFromHere.start(column);
       return;
     }

@@ -3,7 +3,7 @@
 // whole run meets there. The column is picked on the column numbers, by T at the cell under the
 // pointer, or with the button; a column the route never reaches is said, with the furthest one it
 // reaches offered instead.
-import {kColumnPitch} from './course_view.js';
+import {columnAt} from './course_view.js';
 import {kColumns} from './stage_model.js';
 
 export class TestFromHere {
@@ -32,7 +32,7 @@ export class TestFromHere {
     const view = this.view;
     if (view.hover) return this.start(view.hover.column);
     if (view.testColumn !== null) return this.start(view.testColumn);
-    this.start(Math.min(kColumns - 1, Math.floor((view.left + view.viewWidth() / 2) / kColumnPitch)));
+    this.start(Math.min(kColumns - 1, columnAt(view.left + view.viewWidth() / 2)));
   }
 
   // The worker's answer; only the last column asked is played.

@@ -29,7 +29,7 @@ export async function settled(page) {
 export const cellsOf = (page) => page.evaluate(() => window.cageEditor.model.text());
 
 // The screen point at the middle of a cell of the zoomed view, where the game draws it (by the
-// game's facts: the columns that enter at the right stand closer than the pitch): the course is
+// game's facts: further on, the columns stand closer than the pitch): the course is
 // drawn inside the canvas's border, below the column numbers, `view.scale` screen pixels a course
 // pixel.
 export async function cellPoint(page, column, cell) {
@@ -37,8 +37,7 @@ export async function cellPoint(page, column, cell) {
     const {view, facts} = window.cageEditor;
     const canvas = document.getElementById('zoomed');
     const box = canvas.getBoundingClientRect();
-    const shift = column >= facts.enteringColumn ? facts.enteringShift : 0;
-    const x = column * facts.columnPitch - shift + facts.columnPitch / 2;
+    const x = facts.columnLefts[column] + facts.columnPitch / 2;
     const y = facts.bottomCellY - facts.cellPitch * cell + facts.cellPitch / 2;
     const ruler = (view.top - view.coursePoint(0, 0).y) * view.scale;
     return {x: box.left + canvas.clientLeft + (x - view.left) * view.scale,
@@ -53,7 +52,7 @@ export async function rulerPoint(page, column) {
     const canvas = document.getElementById('zoomed');
     const box = canvas.getBoundingClientRect();
     const ruler = (view.top - view.coursePoint(0, 0).y) * view.scale;
-    return {x: box.left + canvas.clientLeft + (column * facts.columnPitch + facts.columnPitch / 2 - view.left) * view.scale,
+    return {x: box.left + canvas.clientLeft + (facts.columnLefts[column] + facts.columnPitch / 2 - view.left) * view.scale,
             y: box.top + canvas.clientTop + ruler / 2};
   }, column);
 }
