@@ -1,10 +1,11 @@
 // The stage editor against its budgets, as ratios (measured / budget; at most 1 is within): the
 // verdict after a one-cell change (95th percentile over 200 random changes on each shipped
-// stage), the verdict on a whole new stage, the longest main-thread task while drawing during a
-// verdict, a 500-cell stroke at full zoom-out (the verdict after the release, the longest task
-// during it), Play from here (the game ready after the choice), and the editor's own download
-// beside the game's. With CAGE_EDITOR_BEFORE=SITE (an earlier build of the site) the same
-// figures of that build are printed beside, as "before".
+// stage), the verdict on a whole new stage (whether it can be cleared, as first said), the
+// longest main-thread task while drawing during a verdict, a 500-cell stroke at full zoom-out
+// (the verdict after the release, the longest task during it), Play from here (the game ready
+// after the choice), and the editor's own download beside the game's. With
+// CAGE_EDITOR_BEFORE=SITE (an earlier build of the site) the same figures of that build are
+// printed beside, as "before".
 // Called by bench.mjs; `node bench/web/editor_bench.mjs` runs it alone.
 import {readdir, stat} from 'node:fs/promises';
 import path from 'node:path';
@@ -30,10 +31,11 @@ const percentile = (values, p) => {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 };
 
-// Waits for the verdict on the stage as it is now; its latency as the page measured it.
+// Waits for the whole verdict on the stage as it is now (not the quick answer on a stage just
+// opened: data-state quick-clear or quick-blocked); its latency as the page measured it.
 async function verdictAfter(page, count) {
   await page.waitForFunction((count) => window.cageEditor.verdicts.length > count &&
-      document.getElementById('verdict').dataset.state !== 'working', {timeout: 60000}, count);
+      !/^(working|quick-)/.test(document.getElementById('verdict').dataset.state), {timeout: 60000}, count);
   return page.evaluate(() => window.cageEditor.verdicts.at(-1));
 }
 
@@ -64,9 +66,11 @@ export async function benchEditor({browser, serverUrl, site, report}) {
     const before = await verdictCount(page);
     await page.click(`[data-stage="${stage}"]`);
     const opened = await verdictAfter(page, before);
-    whole.push(opened.latency);
-    console.log(`  stage ${stage} opened: verdict in ${opened.latency.toFixed(1)} ms ` +
-                `(${opened.framesSearched} run frames searched)`);
+    // Whether it can be cleared, said first (by the quick check, in builds that have it).
+    const answered = opened.answerLatency ?? opened.latency;
+    whole.push(answered);
+    console.log(`  stage ${stage} opened: verdict in ${answered.toFixed(1)} ms, the route and the ` +
+                `jumps' windows in ${opened.latency.toFixed(1)} ms (${opened.framesSearched} run frames searched)`);
 
     // 3. One-cell changes, each waited for, then undone (so the stage stays the shipped one).
     const latencies = [];
@@ -159,7 +163,7 @@ export async function benchEditor({browser, serverUrl, site, report}) {
   const released = await page.evaluate(() => performance.now());
   await page.mouse.up();
   // The verdict on the stage as it is after the stroke (it may have come before the release).
-  await page.waitForFunction(() => document.getElementById('verdict').dataset.state !== 'working',
+  await page.waitForFunction(() => !/^(working|quick-)/.test(document.getElementById('verdict').dataset.state),
                              {timeout: 60000});
   const last = await page.evaluate(() => window.cageEditor.verdicts.at(-1));
   const stroke = await page.evaluate((before) => {
