@@ -194,6 +194,30 @@ describe('the editor plays from a column', () => {
     await page.close();
   });
 
+  // A game page is loaded beforehand again a moment after each game closes, while the designer
+  // draws: it must leave the keyboard to the editor (the keys pressed next zoom and draw, not go
+  // to the hidden game).
+  it('the game page loaded again after a game closes leaves the keyboard to the editor', async () => {
+    const page = await openEditor(fixture);
+    await loadShipped(page, 1);
+    await waitingGame(page);
+    await page.keyboard.press('p');
+    await page.waitForFunction(() => !document.getElementById('play').hidden);
+    await page.waitForFunction(() => !document.getElementById('play-frame').src.endsWith('#wait'));
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('play').hidden);
+    await page.waitForFunction(() => document.getElementById('play-frame').src.endsWith('index.html#wait'),
+                               {timeout: 10000});
+    await waitingGame(page);  // its runtime has started
+    assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'play-frame');
+    const scale = () => page.evaluate(() => window.cageEditor.view.scale);
+    const before = await scale();
+    await page.keyboard.press('+');
+    assert.ok(await scale() > before, 'the editor zoomed in');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it('says a column the route never reaches, and offers the furthest it does', async () => {
     const page = await openEditor(fixture);
     await loadShipped(page, 2);
