@@ -109,7 +109,9 @@ function askVerdict() {
 // search still looks for the route and the jumps' windows (data-state "quick-clear" or
 // "quick-blocked" until the whole verdict, which always agrees, is shown).
 function showQuickAnswer(cleared) {
-  if (model.replaced === verdictReplaced) return;  // the whole verdict on this stage is shown
+  // Changed since it was asked (the answer is on what it was), or the whole verdict on this stage
+  // is shown already.
+  if (verdictAsked || model.replaced === verdictReplaced) return;
   setData('verdict', 'state', cleared ? 'quick-clear' : 'quick-blocked');
   setText('verdict-title', cleared ? 'Can be cleared' : 'Cannot be cleared');
   setText('verdict-detail', cleared ? 'finding the route and its jumps…' : 'finding where it ends…');
