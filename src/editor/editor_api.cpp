@@ -122,9 +122,12 @@ EMSCRIPTEN_KEEPALIVE int editor_quick_check(const char* cells) {
   Kit();
   if (!LoadStage(cells, static_cast<int>(stage_link::kCells))) return -2;
   switch (solver::QuickCheck()) {
-    case solver::QuickVerdict::kCleared: return 1;
-    case solver::QuickVerdict::kNotCleared: return 0;
-    case solver::QuickVerdict::kUnknown: break;
+    case solver::QuickVerdict::kCleared:
+      return 1;
+    case solver::QuickVerdict::kNotCleared:
+      return 0;
+    case solver::QuickVerdict::kUnknown:
+      break;
   }
   return -1;
 }

@@ -221,11 +221,12 @@ TEST(Solve, TheQuickCheckNeverContradictsTheWholeSearch) {
   };
   std::vector<Case> cases;
   for (int stage = 1; stage <= 4; ++stage) {
-    cases.push_back({"Stage " + std::to_string(stage), shipped(stage), solver::QuickVerdict::kCleared});
+    cases.push_back(
+        {"Stage " + std::to_string(stage), shipped(stage), solver::QuickVerdict::kCleared});
   }
   cases.push_back({"no floor", std::string(9000, '0'), solver::QuickVerdict::kNotCleared});
-  cases.push_back({"a wall", Course([](int c) { return c == 8 ? 30 : 1; }),
-                   solver::QuickVerdict::kNotCleared});
+  cases.push_back(
+      {"a wall", Course([](int c) { return c == 8 ? 30 : 1; }), solver::QuickVerdict::kNotCleared});
   cases.push_back({"a wide pit", Course([](int c) { return c >= 60 && c < 70 ? 0 : 1; }),
                    solver::QuickVerdict::kUnknown});
   std::mt19937 random(11);
@@ -244,7 +245,8 @@ TEST(Solve, TheQuickCheckNeverContradictsTheWholeSearch) {
     for (int width : {4, 16, solver::kQuickCheckWidth}) {
       const solver::QuickVerdict quick = solver::QuickCheck(width);
       if (quick != solver::QuickVerdict::kUnknown) {
-        EXPECT_EQ(quick == solver::QuickVerdict::kCleared, cleared) << c.name << ", width " << width;
+        EXPECT_EQ(quick == solver::QuickVerdict::kCleared, cleared)
+            << c.name << ", width " << width;
       }
       if (width != solver::kQuickCheckWidth) continue;
       if (quick != solver::QuickVerdict::kUnknown) ++answered;
