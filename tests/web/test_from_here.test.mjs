@@ -203,7 +203,12 @@ describe('the editor plays from a column', () => {
     await waitingGame(page);
     await page.keyboard.press('p');
     await page.waitForFunction(() => !document.getElementById('play').hidden);
-    await page.waitForFunction(() => !document.getElementById('play-frame').src.endsWith('#wait'));
+    // The game page playing the stage drawn, loaded (Esc inside it is listened to once it is).
+    await page.waitForFunction(() => {
+      const frame = document.getElementById('play-frame');
+      return !frame.src.endsWith('#wait') && frame.contentDocument?.readyState === 'complete' &&
+          frame.contentDocument.getElementById('status')?.textContent === '';
+    }, {timeout: 60000});
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => document.getElementById('play').hidden);
     await page.waitForFunction(() => document.getElementById('play-frame').src.endsWith('index.html#wait'),
