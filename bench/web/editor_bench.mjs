@@ -1,10 +1,12 @@
 // The stage editor against its budgets, as ratios (measured / budget; at most 1 is within): the
 // verdict after a one-cell change (95th percentile over 200 random changes on each shipped
-// stage), the verdict on a whole new stage, the longest main-thread task while drawing during a
-// verdict, a 500-cell stroke at full zoom-out (the verdict after the release, the longest task
-// during it), Play from here (the game ready after the choice), and the editor's own download
-// beside the game's. With CAGE_EDITOR_BEFORE=SITE (an earlier build of the site) the same
-// figures of that build are printed beside, as "before".
+// stage), the verdict on a whole new stage (whether it can be cleared, as first said), the
+// longest main-thread task while drawing during a verdict, a 500-cell stroke at full zoom-out
+// (the verdict after the release, the longest task during it), Play from here (the first run
+// frame after the choice; in builds without a game page waiting, the game ready), and the
+// editor's own download beside the game's. With
+// CAGE_EDITOR_BEFORE=SITE (an earlier build of the site) the same figures of that build are
+// printed beside, as "before".
 // Called by bench.mjs; `node bench/web/editor_bench.mjs` runs it alone.
 import {readdir, stat} from 'node:fs/promises';
 import path from 'node:path';
@@ -30,10 +32,11 @@ const percentile = (values, p) => {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 };
 
-// Waits for the verdict on the stage as it is now; its latency as the page measured it.
+// Waits for the whole verdict on the stage as it is now (not the quick answer on a stage just
+// opened: data-state quick-clear or quick-blocked); its latency as the page measured it.
 async function verdictAfter(page, count) {
   await page.waitForFunction((count) => window.cageEditor.verdicts.length > count &&
-      document.getElementById('verdict').dataset.state !== 'working', {timeout: 60000}, count);
+      !/^(working|quick-)/.test(document.getElementById('verdict').dataset.state), {timeout: 60000}, count);
   return page.evaluate(() => window.cageEditor.verdicts.at(-1));
 }
 
@@ -64,9 +67,11 @@ export async function benchEditor({browser, serverUrl, site, report}) {
     const before = await verdictCount(page);
     await page.click(`[data-stage="${stage}"]`);
     const opened = await verdictAfter(page, before);
-    whole.push(opened.latency);
-    console.log(`  stage ${stage} opened: verdict in ${opened.latency.toFixed(1)} ms ` +
-                `(${opened.framesSearched} run frames searched)`);
+    // Whether it can be cleared, said first (by the quick check, in builds that have it).
+    const answered = opened.answerLatency ?? opened.latency;
+    whole.push(answered);
+    console.log(`  stage ${stage} opened: verdict in ${answered.toFixed(1)} ms, the route and the ` +
+                `jumps' windows in ${opened.latency.toFixed(1)} ms (${opened.framesSearched} run frames searched)`);
 
     // 3. One-cell changes, each waited for, then undone (so the stage stays the shipped one).
     const latencies = [];
@@ -159,7 +164,7 @@ export async function benchEditor({browser, serverUrl, site, report}) {
   const released = await page.evaluate(() => performance.now());
   await page.mouse.up();
   // The verdict on the stage as it is after the stroke (it may have come before the release).
-  await page.waitForFunction(() => document.getElementById('verdict').dataset.state !== 'working',
+  await page.waitForFunction(() => !/^(working|quick-)/.test(document.getElementById('verdict').dataset.state),
                              {timeout: 60000});
   const last = await page.evaluate(() => window.cageEditor.verdicts.at(-1));
   const stroke = await page.evaluate((before) => {
@@ -178,7 +183,7 @@ export async function benchEditor({browser, serverUrl, site, report}) {
   report('longest main-thread task in the stroke', stroke.tasks.length ? Math.max(...stroke.tasks) : 0,
          kBudget.taskMs, 'ms');
 
-  // 6. Play from here: T over column 150 of Stage 1 until the game's page is ready in its frame.
+  // 6. Play from here: T over column 150 of Stage 1 until the game's page plays the run.
   if (await page.$('#play-from')) {
     const beforeStage1 = await verdictCount(page);
     await page.click('[data-stage="1"]');
@@ -195,6 +200,32 @@ export async function benchEditor({browser, serverUrl, site, report}) {
               y: b.top + canvas.clientTop + ruler + (y - view.top) * view.scale};
     }, kRulerHeight);
     await page.mouse.move(at.x, at.y);
+    // The first run frame, timed in the pages themselves (by the clock both share): from the key
+    // in the editor to the game page's first frame presented after it was handed the stage.
+    await page.evaluate(() => {
+      window.benchChosenAt = null;
+      addEventListener('keydown', () => {
+        window.benchChosenAt ??= performance.timeOrigin + performance.now();
+      }, {capture: true, once: true});
+    });
+    const waiting = await (await page.$('#play-frame')).contentFrame();
+    const handOver = await waiting.evaluate(() => {
+      const game = window.cageGame;
+      if (!game?.playFromColumn || !location.hash.endsWith('wait')) return false;
+      window.benchFirstRunFrameAt = null;
+      const play = game.playFromColumn;
+      game.playFromColumn = (...args) => {
+        const started = play(...args);
+        if (started) window.benchHandedOver = true;
+        return started;
+      };
+      const present = game.present;
+      game.present = (...args) => {
+        if (window.benchHandedOver) window.benchFirstRunFrameAt ??= performance.timeOrigin + performance.now();
+        return present(...args);
+      };
+      return true;
+    });
     const chosen = await page.evaluate(() => performance.now());
     await page.keyboard.press('t');
     await page.waitForFunction(() => !document.getElementById('play').hidden, {timeout: 60000});
@@ -202,7 +233,15 @@ export async function benchEditor({browser, serverUrl, site, report}) {
     await game.waitForFunction(() => document.getElementById('status')?.textContent === '' &&
                                document.getElementById('stage-link-from'), {timeout: 60000});
     const ready = await page.evaluate(() => performance.now());
-    report('Play from here: the game ready', ready - chosen, kBudget.testFromHereMs, 'ms');
+    if (handOver) {
+      await game.waitForFunction(() => window.benchFirstRunFrameAt, {timeout: 60000});
+      const firstFrame = await game.evaluate(() => window.benchFirstRunFrameAt) -
+                         await page.evaluate(() => window.benchChosenAt);
+      report('Play from here: the first run frame', firstFrame, kBudget.testFromHereMs, 'ms');
+      console.log(`  the game seen ready by the bench's polling ${(ready - chosen).toFixed(1)} ms after the key`);
+    } else {
+      report('Play from here: the game ready', ready - chosen, kBudget.testFromHereMs, 'ms');
+    }
     await page.keyboard.press('Escape');
   } else {
     console.log('  (no Play from here in this build)');

@@ -114,6 +114,24 @@ EMSCRIPTEN_KEEPALIVE const char* editor_read_stage(const char* bytes, int size) 
   return answer.c_str();
 }
 
+// Whether a stage of 9000 characters "0"/"1" can be cleared, by the solver's quick check (a tenth
+// of the whole search, for a stage just opened): 1 it can, 0 it cannot, -1 not known until the
+// whole search has finished, -2 it cannot be read. The search kept stays as it was: start one
+// afterwards.
+EMSCRIPTEN_KEEPALIVE int editor_quick_check(const char* cells) {
+  Kit();
+  if (!LoadStage(cells, static_cast<int>(stage_link::kCells))) return -2;
+  switch (solver::QuickCheck()) {
+    case solver::QuickVerdict::kCleared:
+      return 1;
+    case solver::QuickVerdict::kNotCleared:
+      return 0;
+    case solver::QuickVerdict::kUnknown:
+      break;
+  }
+  return -1;
+}
+
 // Begins the verdict on a stage of 9000 characters "0"/"1". 0, or -1 when it cannot be read.
 EMSCRIPTEN_KEEPALIVE int editor_solve_start(const char* cells) {
   if (!LoadStage(cells, static_cast<int>(stage_link::kCells))) return -1;

@@ -160,6 +160,47 @@ int ColumnAtScreenX(int px) {
   return std::min(firstColumn + kScrolledColumns, kCourseColumns - 1);
 }
 
+// The states of `current` the runner is not lost in, by index.
+void AliveStates(const std::vector<Node>& current, std::vector<int>& alive) {
+  alive.clear();
+  for (int i = 0; i < static_cast<int>(current.size()); ++i) {
+    PlaceRunner(current[i].state);
+    if (!RunnerLost()) alive.push_back(i);
+  }
+}
+
+// Where an attempt whose states are all lost ended: the column at the front of the runner that
+// got furthest right.
+int EndColumn(const std::vector<Node>& lost) {
+  int index = 0;
+  for (int i = 1; i < static_cast<int>(lost.size()); ++i) {
+    if (lost[i].state.x > lost[index].state.x) index = i;
+  }
+  return ColumnAtScreenX(lost[index].state.x + runner.width);
+}
+
+// One run frame (the course already moved for it) from the `alive` states of `current`: each
+// stepped without Space and, on the ground, with it; the states reached, those that coincide
+// merged, into `next`, and where each step led into `current`'s children.
+void StepStates(std::vector<Node>& current, const std::vector<int>& alive, StepMemo& steps,
+                ReachedStates& seen, std::vector<Node>& next, long& explored) {
+  next.clear();
+  seen.Clear(2 * alive.size());
+  for (int i : alive) {
+    for (bool space : {false, true}) {
+      if (space && current[i].state.landing != 0) continue;  // Space does nothing in the air
+      ++explored;
+      const State reached = steps.Step(current[i].state, space);
+      int index = seen.FindOrAdd(Key(reached), static_cast<int>(next.size()));
+      if (index == -1) {
+        index = static_cast<int>(next.size());
+        next.push_back(Node{reached, i, {-1, -1}});
+      }
+      current[i].child[space ? 1 : 0] = index;
+    }
+  }
+}
+
 // Reads the route ending in node `index` of `frames[last]` back to the start.
 std::vector<RouteFrame> ReadRoute(const std::vector<std::vector<Node>>& frames,
                                   const std::vector<int>& columns, const std::vector<int>& scrolls,
@@ -408,17 +449,9 @@ bool Search::Advance(int frames) {
   for (int n = 0; n < frames && !d.done; ++n) {
     const int frame = d.frame++;
     std::vector<Node>& current = d.work.back();
-    d.alive.clear();
-    for (int i = 0; i < static_cast<int>(current.size()); ++i) {
-      PlaceRunner(current[i].state);
-      if (!RunnerLost()) d.alive.push_back(i);
-    }
+    AliveStates(current, d.alive);
     if (d.alive.empty()) {
-      int index = 0;
-      for (int i = 1; i < static_cast<int>(current.size()); ++i) {
-        if (current[i].state.x > current[index].state.x) index = i;
-      }
-      d.endColumn = ColumnAtScreenX(current[index].state.x + runner.width);
+      d.endColumn = EndColumn(current);
       d.Keep(false, false);
       break;
     }
@@ -426,23 +459,8 @@ bool Search::Advance(int frames) {
     const int courseEnd = MoveCourse();
     // Filled in a buffer kept from frame to frame, then kept at its exact size: a frame's nodes
     // are fewer than its steps, and a whole search holds thousands of frames.
-    std::vector<Node>& next = d.reached;
-    next.clear();
-    d.seen.Clear(2 * d.alive.size());
-    for (int i : d.alive) {
-      for (bool space : {false, true}) {
-        if (space && current[i].state.landing != 0) continue;  // Space does nothing in the air
-        ++d.explored;
-        const State reached = d.steps.Step(current[i].state, space);
-        int index = d.seen.FindOrAdd(Key(reached), static_cast<int>(next.size()));
-        if (index == -1) {
-          index = static_cast<int>(next.size());
-          next.push_back(Node{reached, i, {-1, -1}});
-        }
-        current[i].child[space ? 1 : 0] = index;
-      }
-    }
-    d.work.emplace_back(next.begin(), next.end());
+    StepStates(current, d.alive, d.steps, d.seen, d.reached, d.explored);
+    d.work.emplace_back(d.reached.begin(), d.reached.end());
 
     if (courseEnd == -1) {
       // The course has ended: from here on the attempt can no longer be lost.
@@ -498,6 +516,38 @@ SolveResult SolveCourse() {
   while (!search.Advance(1 << 20)) {
   }
   return search.Result();
+}
+
+QuickVerdict QuickCheck(int width) {
+  StepMemo steps;
+  steps.Forget();
+  ReachedStates seen;
+  std::vector<Node> current;
+  std::vector<Node> next;
+  std::vector<int> alive;
+  long explored = 0;
+  bool whole = true;  // no state has been left out so far
+  ResetRun();
+  current.push_back(Node{RunnerState(), -1, {-1, -1}});
+  while (true) {
+    AliveStates(current, alive);
+    if (alive.empty()) return whole ? QuickVerdict::kNotCleared : QuickVerdict::kUnknown;
+    const int courseEnd = MoveCourse();
+    StepStates(current, alive, steps, seen, next, explored);
+    if (courseEnd == -1) return QuickVerdict::kCleared;
+    if (static_cast<int>(next.size()) > width) {
+      // Those pushed back least go on; among as far right, the order of the keys (the same on
+      // every machine).
+      std::nth_element(next.begin(), next.begin() + width, next.end(),
+                       [](const Node& a, const Node& b) {
+                         if (a.state.x != b.state.x) return a.state.x > b.state.x;
+                         return Key(a.state) < Key(b.state);
+                       });
+      next.resize(static_cast<size_t>(width));
+      whole = false;
+    }
+    std::swap(current, next);
+  }
 }
 
 ColumnStart StartAtColumn(const SolveResult& result, int column) {

@@ -77,6 +77,16 @@ class Search {
   std::unique_ptr<Data> data_;
 };
 
+// A quick answer ahead of a whole search, for an editor: whether the course loaded now can be
+// cleared, found by following only the `width` states of each run frame pushed back least. Cleared
+// when those reach the course's end (so a route that clears it exists); not cleared only when no
+// frame had more states than that (it was then the whole search); else unknown. Leaves the run
+// and the course's scrolling wherever it stopped: a search's Start sets them again.
+// 64 states answers the shipped stages in a tenth of the whole search's time (32 just does).
+enum class QuickVerdict { kUnknown, kCleared, kNotCleared };
+constexpr int kQuickCheckWidth = 64;
+QuickVerdict QuickCheck(int width = kQuickCheckWidth);
+
 // Where a run tested from a course column starts: the moment of the route (the one that clears
 // the stage, or else the attempt that survived longest) at which the runner's front first reaches
 // that column, during the run phase. Touches nothing of the game's state (a search may be under

@@ -207,6 +207,58 @@ TEST(Solve, AnIncrementalSearchAgreesWithAFreshOne) {
   }
 }
 
+// The editor's quick answer on a stage just opened never contradicts the whole search: cleared
+// only when the stage can be, not cleared only when it cannot; the shipped stages, stages changed
+// here and there, and stages lost early (where it is the whole search) get an answer.
+TEST(Solve, TheQuickCheckNeverContradictsTheWholeSearch) {
+  auto shipped = [](int stage) {
+    std::ifstream in(e2e::StageFile(stage), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  struct Case {
+    std::string name;
+    std::string course;
+    solver::QuickVerdict expected;  // kUnknown: either answer that agrees
+  };
+  std::vector<Case> cases;
+  for (int stage = 1; stage <= 4; ++stage) {
+    cases.push_back(
+        {"Stage " + std::to_string(stage), shipped(stage), solver::QuickVerdict::kCleared});
+  }
+  cases.push_back({"no floor", std::string(9000, '0'), solver::QuickVerdict::kNotCleared});
+  cases.push_back(
+      {"a wall", Course([](int c) { return c == 8 ? 30 : 1; }), solver::QuickVerdict::kNotCleared});
+  cases.push_back({"a wide pit", Course([](int c) { return c >= 60 && c < 70 ? 0 : 1; }),
+                   solver::QuickVerdict::kUnknown});
+  std::mt19937 random(11);
+  for (int change = 0; change < 12; ++change) {
+    std::string course = shipped(1 + change % 4);
+    for (int cells = 0; cells < 1 + change * 8; ++cells) {
+      const int cell = static_cast<int>(random() % 9000);
+      course[cell] = course[cell] == '1' ? '0' : '1';
+    }
+    cases.push_back({"changed " + std::to_string(change), course, solver::QuickVerdict::kUnknown});
+  }
+  int answered = 0;
+  for (const Case& c : cases) {
+    const bool cleared = SolveOf(c.course).cleared;  // loads the course
+    // Narrower checks leave out more states, and must still never contradict it.
+    for (int width : {4, 16, solver::kQuickCheckWidth}) {
+      const solver::QuickVerdict quick = solver::QuickCheck(width);
+      if (quick != solver::QuickVerdict::kUnknown) {
+        EXPECT_EQ(quick == solver::QuickVerdict::kCleared, cleared)
+            << c.name << ", width " << width;
+      }
+      if (width != solver::kQuickCheckWidth) continue;
+      if (quick != solver::QuickVerdict::kUnknown) ++answered;
+      if (c.expected != solver::QuickVerdict::kUnknown) {
+        EXPECT_EQ(quick, c.expected) << c.name;
+      }
+    }
+  }
+  EXPECT_GT(answered, static_cast<int>(cases.size()) / 2);
+}
+
 // The editor works out a verdict's details again only when its revision moves: a search of the
 // same course, or of one changed only where every attempt has already been lost, leaves it as it
 // was; a change the runner reaches moves it.

@@ -11,6 +11,9 @@ const fixture = useSite();
 describe('the background', () => {
   it('is the game\'s picture at the course points where the game draws it', async () => {
     const page = await openEditor(fixture, '', {width: 1366, height: 768});
+    // The pictures load after the page is ready, the background last (on a busy machine, after
+    // the first verdict).
+    await page.waitForFunction(() => window.cageEditor.view.pictures.back, {timeout: 30000});
     const compared = await page.evaluate(async () => {
       const {view} = window.cageEditor;
       const spacing = view.backgroundSpacing;

@@ -67,6 +67,42 @@ describe('the live verdict', () => {
     await page.close();
   });
 
+  // A stage just opened is answered by the solver's quick check before its whole search has found
+  // the route: the bar says what the whole verdict then says, and says it first.
+  it('says whether a stage just opened can be cleared before its route is found, as the whole verdict does', async () => {
+    const page = await openEditor();
+    await page.evaluate(() => {
+      window.seen = [];
+      const record = () => window.seen.push([document.getElementById('verdict').dataset.state,
+                                             document.getElementById('verdict-title').textContent]);
+      new MutationObserver(record).observe(document.getElementById('verdict'),
+                                           {subtree: true, childList: true, attributes: true, characterData: true});
+    });
+    const cases = [
+      {open: () => loadShipped(page, 1), quick: ['quick-clear', 'Can be cleared'], whole: ['clear', 'Can be cleared']},
+      {open: async () => {
+        await page.click('#new');
+        return settled(page);
+      }, quick: ['quick-blocked', 'Cannot be cleared'], whole: ['blocked', 'Cannot be cleared']},
+      {open: () => loadShipped(page, 4), quick: ['quick-clear', 'Can be cleared'], whole: ['clear', 'Can be cleared']},
+    ];
+    for (const {open, quick, whole} of cases) {
+      await page.evaluate(() => window.seen.splice(0));
+      const verdict = await open();
+      const seen = await page.evaluate(() => window.seen);
+      const said = (pair) => seen.findIndex(([state, title]) => state === pair[0] && title === pair[1]);
+      assert.ok(said(quick) >= 0, `${quick} in ${JSON.stringify(seen)}`);
+      assert.ok(said(quick) < said(whole), JSON.stringify(seen));
+      // Nothing else is said in between but the checking.
+      const between = seen.slice(said(quick), said(whole)).filter(([state]) => state !== quick[0]);
+      assert.deepEqual(between, []);
+      assert.equal(verdict.verdict.cleared, whole[0] === 'clear');
+      assert.ok(verdict.answerLatency < verdict.latency, JSON.stringify(verdict));
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it('draws the route cagerunner-sim solve finds, frame by frame as trace plays it', async () => {
     const page = await openEditor();
     const {verdict} = await loadShipped(page, 2);

@@ -68,6 +68,19 @@ describe('the editor plays from a column', () => {
   // and the moment; else the frame loads the stage's link with &from=N).
   const playedFrom = (page) => page.$eval('#play-frame', (e) => e.dataset.from);
 
+  // The game page the editor loaded beforehand, once it waits at its title.
+  async function waitingGame(page) {
+    await page.waitForFunction(() => {
+      const frame = document.getElementById('play-frame');
+      return frame.src.endsWith('index.html#wait') && frame.contentDocument?.readyState === 'complete' &&
+          frame.contentWindow.cageGame?.playFromColumn;
+    }, {timeout: 60000});
+    const frame = await (await page.$('#play-frame')).contentFrame();
+    await frame.waitForFunction(() => document.getElementById('status')?.textContent === '',
+                                {timeout: 60000});
+    return frame;
+  }
+
   it('from the cell under the pointer with T, and from a column number', async () => {
     const page = await openEditor(fixture);
     await loadShipped(page, 1);
@@ -99,15 +112,7 @@ describe('the editor plays from a column', () => {
   it('hands a game waiting at its title the moment cagerunner-sim starts from, and the run starts', async () => {
     const page = await openEditor(fixture);
     await loadShipped(page, 3);
-    // The game page loaded beforehand, waiting at its title.
-    await page.waitForFunction(() => {
-      const frame = document.getElementById('play-frame');
-      return frame.src.endsWith('index.html#wait') && frame.contentDocument?.readyState === 'complete' &&
-          frame.contentWindow.cageGame?.playFromColumn;
-    }, {timeout: 60000});
-    const frame = await (await page.$('#play-frame')).contentFrame();
-    await frame.waitForFunction(() => document.getElementById('status')?.textContent === '',
-                                {timeout: 60000});
+    const frame = await waitingGame(page);
     // What the game refuses, staying at its title: a moment after the course has ended (it
     // would scroll the course past its last column), and a damaged code.
     const code3 = (await run(sim, ['link', stageFile(3)])).stdout.trim();
@@ -147,6 +152,73 @@ describe('the editor plays from a column', () => {
     assert.match(await game.$eval('#stage-link-from', (e) => e.textContent), /reaches column 150\./);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => document.getElementById('play').hidden);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  // Handing the stage over is not enough: the game page waiting at its title must go on and play
+  // the run, a new picture every frame (the title stands still), the first of them soon.
+  it('the game page handed a column plays the run at once', async () => {
+    const page = await openEditor(fixture);
+    await loadShipped(page, 1);
+    const frame = await waitingGame(page);
+    await frame.evaluate(() => {
+      // Every frame presented after the hand-over: whether its picture was the last one again.
+      window.afterHandOver = null;
+      const present = window.cageGame.present;
+      window.cageGame.present = (unchanged) => {
+        window.afterHandOver?.push(Boolean(unchanged));
+        return present(unchanged);
+      };
+      const play = window.cageGame.playFromColumn;
+      window.cageGame.playFromColumn = (...args) => {
+        const started = play(...args);
+        if (started) window.afterHandOver = [];
+        return started;
+      };
+    });
+    await page.evaluate(() => window.cageEditor.view.showColumn(150));
+    const cell = await cellPoint(page, 150, 8);
+    await page.mouse.move(cell.x, cell.y);
+    await page.keyboard.press('t');
+    await page.waitForFunction(() => !document.getElementById('play').hidden);
+    await frame.waitForFunction(() => Array.isArray(window.afterHandOver), {timeout: 10000});
+    const kFrames = 30;
+    await frame.waitForFunction((count) => window.afterHandOver.length >= count, {timeout: 10000}, kFrames)
+        .catch(() => assert.fail('the game page presented no run after the hand-over'));
+    const pictures = await frame.evaluate((count) => window.afterHandOver.slice(0, count), kFrames);
+    assert.deepEqual(pictures, Array(kFrames).fill(false), 'each frame of the run a new picture');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('play').hidden);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  // A game page is loaded beforehand again a moment after each game closes, while the designer
+  // draws: it must leave the keyboard to the editor (the keys pressed next zoom and draw, not go
+  // to the hidden game).
+  it('the game page loaded again after a game closes leaves the keyboard to the editor', async () => {
+    const page = await openEditor(fixture);
+    await loadShipped(page, 1);
+    await waitingGame(page);
+    await page.keyboard.press('p');
+    await page.waitForFunction(() => !document.getElementById('play').hidden);
+    // The game page playing the stage drawn, loaded (Esc inside it is listened to once it is).
+    await page.waitForFunction(() => {
+      const frame = document.getElementById('play-frame');
+      return !frame.src.endsWith('#wait') && frame.contentDocument?.readyState === 'complete' &&
+          frame.contentDocument.getElementById('status')?.textContent === '';
+    }, {timeout: 60000});
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('play').hidden);
+    await page.waitForFunction(() => document.getElementById('play-frame').src.endsWith('index.html#wait'),
+                               {timeout: 10000});
+    await waitingGame(page);  // its runtime has started
+    assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'play-frame');
+    const scale = () => page.evaluate(() => window.cageEditor.view.scale);
+    const before = await scale();
+    await page.keyboard.press('+');
+    assert.ok(await scale() > before, 'the editor zoomed in');
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -43,6 +43,11 @@ function startWorker() {
     if (answerHandlers.has(data.type)) return answerHandlers.get(data.type)(data);
     if (data.generation !== generation) return;  // an older stage's verdict
     const latency = performance.now() - requestedAt.get(data.generation);
+    if (data.type === 'quick') {
+      answerLatency = latency;
+      showQuickAnswer(data.cleared);
+      return;
+    }
     requestedAt = new Map();
     if (data.type === 'error') {
       $('verdict').textContent = 'No verdict: ' + data.message;
@@ -52,9 +57,12 @@ function startWorker() {
     verdictReplaced = requestedReplaced.get(data.generation);
     requestedReplaced = new Map();
     showVerdict(data.verdict);
+    // answerLatency: when the page first said whether it can be cleared (the quick answer, if any).
     window.cageEditor.verdicts.push({generation: data.generation, latency, shownAt: performance.now(),
+                                     answerLatency: answerLatency ?? latency,
                                      solveMs: data.ms, framesSearched: data.framesSearched,
                                      verdict: data.verdict});
+    answerLatency = null;
   };
 }
 
@@ -69,6 +77,7 @@ function sayWorkerFailed() {
 // finish, so the next one searches again only from what changed since.
 let verdictAsked = false;
 let changedAt = 0;  // when the first change not yet asked about was made
+let answerLatency = null;  // of the quick answer on the stage last asked about
 export function requestVerdict() {
   // A verdict on another stage says nothing of this one.
   if (model.replaced !== verdictReplaced) {
@@ -86,6 +95,7 @@ export function requestVerdict() {
 
 function askVerdict() {
   verdictAsked = false;
+  answerLatency = null;
   ++generation;
   requestedAt.set(generation, changedAt);
   setText('verdict-detail', model.replaced !== verdictReplaced ? '' : 'checking…');
@@ -93,6 +103,18 @@ function askVerdict() {
   lastAskedReplaced = model.replaced;
   requestedReplaced.set(generation, model.replaced);
   worker.postMessage({type: 'solve', generation, cells: model.text(), drop});
+}
+
+// A stage just opened: whether it can be cleared, from the solver's quick check, while its whole
+// search still looks for the route and the jumps' windows (data-state "quick-clear" or
+// "quick-blocked" until the whole verdict, which always agrees, is shown).
+function showQuickAnswer(cleared) {
+  // Changed since it was asked (the answer is on what it was), or the whole verdict on this stage
+  // is shown already.
+  if (verdictAsked || model.replaced === verdictReplaced) return;
+  setData('verdict', 'state', cleared ? 'quick-clear' : 'quick-blocked');
+  setText('verdict-title', cleared ? 'Can be cleared' : 'Cannot be cleared');
+  setText('verdict-detail', cleared ? 'finding the route and its jumps…' : 'finding where it ends…');
 }
 
 function showVerdict(verdict) {

@@ -24,19 +24,27 @@ const yieldToMessages = () => new Promise((resolve) => {
 
 // A fresh worker's first search runs far slower than later ones: the browser compiles the
 // WebAssembly's busiest code for speed only after it has run a while. So while nothing is asked,
-// it runs part of a search of a plain floor (never finished, so the search kept for the stage
-// drawn stays as it was), and the stage opened next is searched at full speed.
-const kWarmUpCourse = ('1' + '0'.repeat(29)).repeat(300);
+// it runs the quick check and part of a search of a course of steps and pits (never finished,
+// so the search kept for the stage drawn stays as it was; on a plain floor the search would
+// seldom step the runner, the step's result kept), and the stage opened next is searched at full
+// speed.
+const kWarmUpCourse = Array.from({length: 300}, (_, column) => {
+  const ground = column > 10 && column % 20 < 3 ? 0 : 1 + Math.floor((column % 7) / 5);
+  return '1'.repeat(ground) + '0'.repeat(30 - ground);
+}).join('');
 const kWarmUpFrames = 2000;
 let warmedUp = false;
 
 async function warmUp(module) {
   warmedUp = true;
+  if (module.ccall('editor_quick_check', 'number', ['string'], [kWarmUpCourse]) === -2) return;
+  await yieldToMessages();
+  if (latest || startsAsked.length || filesAsked.length) return;  // asked something: that first
   if (module.ccall('editor_solve_start', 'number', ['string'], [kWarmUpCourse]) !== 0) return;
   while (module._editor_solve_frames_searched() < kWarmUpFrames) {
     if (module._editor_solve_advance(kFramesPerCall) === 1) return;
     await yieldToMessages();
-    if (latest || startsAsked.length || filesAsked.length) return;  // asked something: that first
+    if (latest || startsAsked.length || filesAsked.length) return;
   }
 }
 
@@ -44,9 +52,15 @@ async function run() {
   running = true;
   const module = await wasm;
   while (latest) {
-    const {generation, cells} = latest;
+    const {generation, cells, drop: dropped} = latest;
     latest = null;
     const started = performance.now();
+    // A stage just opened: whether it can be cleared, from the solver's quick check, before the
+    // whole search finds the route and the jumps' windows (a tenth of the time; it may not know).
+    if (dropped) {
+      const quick = module.ccall('editor_quick_check', 'number', ['string'], [cells]);
+      if (quick === 0 || quick === 1) postMessage({type: 'quick', generation, cleared: quick === 1});
+    }
     if (module.ccall('editor_solve_start', 'number', ['string'], [cells]) !== 0) {
       postMessage({type: 'error', generation, message: 'the stage could not be read'});
       continue;

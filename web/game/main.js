@@ -4,6 +4,7 @@ import createCageRunner from '../cagerunner.js';
 
 import {makeKitCalls} from './kit_calls.js';
 import {release} from './pacing.js';
+import {decodeAhead} from './pictures.js';
 import {gameArguments, keysScript, waitingForEditor} from './params.js';
 
 const status = document.getElementById('status');
@@ -14,8 +15,10 @@ const runtime = {
   printErr: (line) => console.warn(line),
   onRuntimeInitialized: () => {
     status.textContent = '';
-    // A page loaded beforehand by the stage editor leaves the keyboard to the editor.
-    if (!waitingForEditor) document.getElementById('screen').focus();
+    // A page loaded beforehand by the stage editor leaves the keyboard to the editor, and decodes
+    // its pictures while it waits.
+    if (waitingForEditor) decodeAhead();
+    else document.getElementById('screen').focus();
   },
   onExit: (code) => {
     status.textContent = exitMessage(code);

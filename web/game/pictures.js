@@ -53,6 +53,23 @@ export async function prefetchPictures() {
   }
 }
 
+// Every shipped picture no handle holds, decoded now and kept as if released, so the scene that
+// loads it next takes it at once: for a page that waits to be handed a stage to play
+// (index.html#wait), whose run should start in the frame after the hand-over, not after its
+// pictures have been decoded one after another.
+export async function decodeAhead() {
+  for (const path of Object.keys(await knownPictures())) {
+    if (pictures.has(path) || released.has(path)) continue;
+    const picture = await decodePicture(path);
+    if (!picture) continue;
+    if (pictures.has(path) || released.has(path)) {  // loaded meanwhile
+      picture.bitmap?.close();
+      continue;
+    }
+    keepReleased(picture);
+  }
+}
+
 function preparedUrl(sized) {
   return 'pictures/' + encodeURIComponent(sized.file);
 }
@@ -215,6 +232,10 @@ export async function loadImage(path) {
 export function releasePicture(picture) {
   if (--picture.users !== 0) return;
   pictures.delete(picture.path);
+  keepReleased(picture);
+}
+
+function keepReleased(picture) {
   released.set(picture.path, picture);
   if (released.size > kReleasedPictures) {
     const oldest = released.keys().next().value;

@@ -85,6 +85,9 @@ struct PadReading {
   GAME_EXPORT(int, cageweb_play_from_column, (const char* code, int column, int frame, int x, int y, int speedY, int landing))\
   /* The stage the game makes of a file's first `size` bytes: 9000 "0"/"1", or "". */             \
   EDITOR_EXPORT(const char*, editor_read_stage, (const char* bytes, int size))                    \
+  /* Whether a stage just opened can be cleared, by the solver's quick check: 1, 0, or -1 */    \
+  /* unknown until the whole search has finished (-2: it cannot be read). */                      \
+  EDITOR_EXPORT(int, editor_quick_check, (const char* cells))                                     \
   EDITOR_EXPORT(int, editor_solve_start, (const char* cells))                                     \
   EDITOR_EXPORT(int, editor_solve_advance, (int frames))                                          \
   EDITOR_EXPORT(int, editor_solve_frames_searched, ())                                            \

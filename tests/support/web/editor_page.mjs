@@ -17,11 +17,11 @@ export async function openEditor(fixture, fragment = '', viewport = {width: 1280
   return page;
 }
 
-// The verdict on the stage as it is now.
+// The whole verdict on the stage as it is now (not the quick answer on a stage just opened).
 export async function settled(page) {
   await page.waitForFunction(() => {
     const verdicts = window.cageEditor.verdicts;
-    return verdicts.length && document.getElementById('verdict').dataset.state !== 'working';
+    return verdicts.length && ['clear', 'blocked'].includes(document.getElementById('verdict').dataset.state);
   }, {timeout: 30000});
   return page.evaluate(() => window.cageEditor.verdicts.at(-1));
 }
