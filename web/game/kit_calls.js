@@ -94,9 +94,11 @@ export function makeKitCalls(runtime) {
       });
     },
 
-    async pump() {
-      await whilePaused();
-      return 0;
+    // Called every step: a promise, even a settled one, would suspend the game (Asyncify unwinds
+    // and rewinds its whole stack), so one is made only while the page is paused.
+    pump() {
+      const paused = whilePaused();
+      return paused === null ? 0 : paused.then(() => 0);
     },
 
     clear: clearScreen,

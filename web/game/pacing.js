@@ -12,9 +12,11 @@ import {listenToKeyChanges} from './keys.js';
 import {unpaced, waitingForEditor} from './params.js';
 
 const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
-// Steps run together while resting: a change the game makes by itself on a still screen shows
-// at most one batch late (none is made on the menus); input never waits for a batch.
-const kRestBatch = 6;
+// Steps run together while resting, half a second of them: each wake costs the browser far more
+// than the steps themselves (a still menu's step takes microseconds). A change the game makes by
+// itself on a still screen shows at most one batch late (none is made on the menus); input never
+// waits for a batch.
+const kRestBatch = 30;
 
 const pacing = {
   focused: true,  // only a real focus-lost event pauses the game
@@ -27,6 +29,12 @@ const pacing = {
 };
 
 listenToKeyChanges(() => {
+  if (pacing.wakeRest) pacing.wakeRest();
+});
+// The browser shows a pad at its first button press: it is read in the next step, not a batch
+// later.
+addEventListener('gamepadconnected', () => {
+  pacing.padsInUse = true;
   if (pacing.wakeRest) pacing.wakeRest();
 });
 
@@ -176,10 +184,11 @@ export function nextFrame(unchanged) {
   return restingStepNow() ? null : nextRestingStep();
 }
 
-// Resolves at once, or when the page is shown and focused again.
-export async function whilePaused() {
-  if (!unpaced && paused()) {
-    await waitWhilePaused();
+// Null when the game may go on at once, else a promise resolved when the page is shown and
+// focused again.
+export function whilePaused() {
+  if (unpaced || !paused()) return null;
+  return waitWhilePaused().then(() => {
     pacing.lastDisplay = null;
-  }
+  });
 }
