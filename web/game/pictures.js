@@ -74,7 +74,9 @@ async function preparedSizes(facts) {
     return await Promise.all(facts.sized.map(async (sized) => {
       const response = await fetchOnce(preparedUrl(sized));
       if (!response.ok) throw new Error('HTTP ' + response.status);
-      const canvas = await bitmapOf(await response.blob());
+      // Read whole first: a blob taken of a response its early download is still filling was
+      // at times cut off (net::ERR_ABORTED), and the full picture fetched and shrunk instead.
+      const canvas = await bitmapOf(new Blob([await response.arrayBuffer()]));
       return {width: sized.width, height: sized.height, canvas};
     }));
   } catch {
