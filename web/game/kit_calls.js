@@ -34,6 +34,9 @@ export function makeKitCalls(runtime) {
   // allocated once, so keeping it does not change the memory it measures).
   const frameWork = frameTimes ? new Float64Array(1 << 17) : null;
   window.cageShots = {};
+  // The fonts and the face table load while the game's WebAssembly compiles: the game's start
+  // waits for them.
+  const textLoaded = loadText();
 
   function release(handle) {
     const entry = handles.get(handle);
@@ -56,7 +59,7 @@ export function makeKitCalls(runtime) {
       prepareAudio();
       listenForGestures();
       onPauseChange(pauseMusic);
-      await loadText();
+      await textLoaded;
       workStart = performance.now();
       return 0;
     },

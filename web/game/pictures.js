@@ -190,6 +190,16 @@ function rightAngle(degrees) {
   return quarter < 1e-6 || 90 - quarter < 1e-6;
 }
 
+// The title's pictures, which the page's head asks for first (each link names the game's path):
+// decoded as soon as the page runs, while the game's code starts, each taken by the game's first
+// load of it (path -> promise of the decoded picture).
+const decodedEarly = new Map();
+function decodeOnce(path) {
+  const started = decodedEarly.get(path);
+  decodedEarly.delete(path);
+  return started || decodePicture(path);
+}
+
 export async function loadImage(path) {
   let picture = pictures.get(path);
   if (!picture && released.has(path)) {
@@ -198,7 +208,7 @@ export async function loadImage(path) {
     pictures.set(path, picture);
   }
   if (!picture) {
-    picture = await decodePicture(path);
+    picture = await decodeOnce(path);
     if (!picture) return -1;
     // Another load of the same path may have finished while this one waited.
     const other = pictures.get(path);
@@ -259,4 +269,9 @@ export function drawImage(handle, x, y, width, height, transparent, degrees, fli
   if (flip) ctx.scale(-1, 1);
   ctx.drawImage(source, -width / 2, -height / 2, width, height);
   ctx.restore();
+}
+
+for (const link of document.querySelectorAll('link[rel="preload"][data-picture]')) {
+  const path = link.dataset.picture;
+  if (!decodedEarly.has(path)) decodedEarly.set(path, decodePicture(path));
 }
