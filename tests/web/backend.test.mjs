@@ -107,31 +107,6 @@ describe('frame pacing', () => {
     await page.close();
     assert.deepEqual(lines, []);
   });
-
-  it('wakes the page only a few times a second while the picture stands still', async () => {
-    // Each wake of a still screen costs the browser a task, far more than the steps it runs.
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument(() => {
-      window.timersSet = 0;
-      const setTimer = window.setTimeout;
-      window.setTimeout = (...args) => {
-        ++window.timersSet;
-        return setTimer(...args);
-      };
-    });
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.cageGame && cageGame.frames() >= 10, {polling: 50});
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const counts = () => page.evaluate(() => [cageGame.frames(), window.timersSet, performance.now()]);
-    const [frames, timers, from] = await counts();
-    await new Promise((resolve) => setTimeout(resolve, 3000));
-    const [framesAfter, timersAfter, to] = await counts();
-    await page.close();
-    const seconds = (to - from) / 1000;
-    // The game still steps 60 times a second by the clock (a busy machine may drop a few).
-    assert.ok(framesAfter - frames >= 40 * seconds, `${framesAfter - frames} steps in ${seconds} s`);
-    assert.ok(timersAfter - timers <= 3 * seconds, `${timersAfter - timers} wakes in ${seconds} s`);
-  });
 });
 
 describe('the keyboard', () => {

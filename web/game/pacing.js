@@ -12,11 +12,12 @@ import {listenToKeyChanges} from './keys.js';
 import {unpaced, waitingForEditor} from './params.js';
 
 const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
-// Steps run together while resting, half a second of them: each wake costs the browser far more
-// than the steps themselves (a still menu's step takes microseconds). A change the game makes by
-// itself on a still screen shows at most one batch late (none is made on the menus); input never
-// waits for a batch.
-const kRestBatch = 30;
+// Steps run together while resting: a change the game makes by itself on a still screen shows
+// at most one batch late (none is made on the menus); input never waits for a batch. Larger
+// batches would wake the page less often, but a step read a key and the next one then came only a
+// batch later: a key pressed again within it was taken for the same press held (Enter twice 300 ms
+// apart, the first making the sound's output, chose nothing on the stage select).
+const kRestBatch = 6;
 
 const pacing = {
   focused: true,  // only a real focus-lost event pauses the game
