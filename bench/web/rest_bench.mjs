@@ -40,18 +40,23 @@ async function firstVisitBytes(browser, root) {
   }
 }
 
-// Watches, from the page's start: scene lines as they print, and whether sampled points of the
-// canvas are all black, every 20 ms.
-function watchPage() {
+// Watches, from the page's start, the scene lines as they print.
+function watchScenes() {
   window.benchScenes = {};
-  window.benchBlackSamples = 0;
-  window.benchSamples = 0;
   const log = console.log.bind(console);
   console.log = (line, ...rest) => {
     const scene = /^\d+,(Scene\w+)$/.exec(String(line));
     if (scene && !(scene[1] in window.benchScenes)) window.benchScenes[scene[1]] = performance.now();
     log(line, ...rest);
   };
+}
+
+// Watches, from the page's start, whether sampled points of the canvas are all black, every 20 ms
+// (a timer that costs the page's thread more than a still screen does: not for the still screens'
+// figure).
+function watchBlack() {
+  window.benchBlackSamples = 0;
+  window.benchSamples = 0;
   // From benchWatchBlack on: whether the sampled points are all black, and when they first show
   // a picture other than the one shown then and other than black (the first run frame).
   let shownThen = null;
@@ -81,7 +86,8 @@ async function openToStageSelect(context, server, network) {
   const page = await context.newPage();
   await page.setViewport({width: 640, height: 480});
   await page.emulateNetworkConditions(PredefinedNetworkConditions[network]);
-  await page.evaluateOnNewDocument(watchPage);
+  await page.evaluateOnNewDocument(watchScenes);
+  await page.evaluateOnNewDocument(watchBlack);
   await page.goto(`${server.url}index.html?lines`);
   await waitFor(page, () => window.cageFirstFrameMs !== undefined);
   await page.keyboard.press('Enter');
@@ -117,7 +123,7 @@ async function stillScreenCost(browser, root) {
   const page = await browser.newPage();
   try {
     await page.setViewport({width: 640, height: 480});
-    await page.evaluateOnNewDocument(watchPage);
+    await page.evaluateOnNewDocument(watchScenes);
     await page.goto(`${server.url}index.html?lines`);
     await waitFor(page, () => window.cageFirstFrameMs !== undefined);
     const cdp = await page.createCDPSession();

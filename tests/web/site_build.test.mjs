@@ -48,6 +48,7 @@ describe('the site build', () => {
       path.join(repo, 'package-lock.json'),
       // the music rendered, the pictures prepared, the app manifest and its icon
       ...['tools/render_music', 'tools/prepare_pictures', 'tools/stage_preloads',
+        'tools/title_preloads',
         'app/manifest.webmanifest']
           .map((file) => path.join(repo, 'web', file)),
       path.join(repo, 'desktop/icons/cagerunner.svg'),

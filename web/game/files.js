@@ -5,9 +5,9 @@ import {warn} from './log.js';
 
 export {dataUrl};
 
-// The data files other than pictures that the page's head asks for at once (a stage's file, see
-// make_site), taken up as soon as the page runs, so that a stage starts without asking again and
-// the browser sees its early download used.
+// The data files other than pictures that the page's head asks for at once (the face table, a
+// stage's file, see make_site), taken up as soon as the page runs, so that they are not asked for
+// again and the browser sees its early download used.
 const early = new Map();  // URL -> promise of the response
 for (const link of document.querySelectorAll('link[rel="preload"][as="fetch"]')) {
   const url = new URL(link.href, location.href);
@@ -21,6 +21,14 @@ function fetchOnce(path) {
   const started = early.get(url);
   early.delete(url);
   return started || fetch(dataUrl(path));
+}
+
+// The file's response, an error naming it unless it is ok (the head's early download taken up
+// where there is one).
+export async function fetchDataOk(path) {
+  const response = await fetchOnce(path);
+  if (!response.ok) throw new Error(dataUrl(path) + ' HTTP ' + response.status);
+  return response;
 }
 
 // The file's bytes, or null when it cannot be read or holds more than `largest` bytes;

@@ -1,6 +1,6 @@
 // The kit's key state: which keys are held, and which were pressed since the game last read
 // them. Every input device of the page presses and releases keys here.
-const down = new Set();
+const down = new Uint8Array(256);  // kit key code -> 1 while held
 // Keys pressed since they were last read, so a tap inside one frame counts: code -> {seen,
 // frames kept}. A tap made after a frame's last read (say while a picture loads) waits for the
 // next frame's reads, and no longer.
@@ -13,18 +13,18 @@ export function listenToKeyChanges(listener) {
 }
 
 export function pressKey(code) {
-  down.add(code);
+  down[code] = 1;
   tapped.set(code, {seen: false, kept: 0});
   onChange();
 }
 
 export function releaseKey(code) {
-  down.delete(code);
+  down[code] = 0;
   onChange();
 }
 
 export function releaseAllKeys() {
-  down.clear();
+  down.fill(0);
   tapped.clear();
   onChange();
 }
@@ -37,7 +37,7 @@ export function forgetReadTaps() {
 }
 
 export function readKeys(keys) {
-  for (let code = 0; code < 256; ++code) keys[code] = down.has(code) ? 1 : 0;
+  keys.set(down);
   tapped.forEach((tap, code) => {
     keys[code] = 1;
     tap.seen = true;
@@ -47,5 +47,5 @@ export function readKeys(keys) {
 export function keyDown(code) {
   const tap = tapped.get(code);
   if (tap) tap.seen = true;
-  return down.has(code) || tap ? 1 : 0;
+  return down[code] === 1 || tap ? 1 : 0;
 }

@@ -34,6 +34,9 @@ export function makeKitCalls(runtime) {
   // allocated once, so keeping it does not change the memory it measures).
   const frameWork = frameTimes ? new Float64Array(1 << 17) : null;
   window.cageShots = {};
+  // The fonts and the face table load while the game's WebAssembly compiles: the game's start
+  // waits for them.
+  const textLoaded = loadText();
 
   function release(handle) {
     const entry = handles.get(handle);
@@ -56,7 +59,7 @@ export function makeKitCalls(runtime) {
       prepareAudio();
       listenForGestures();
       onPauseChange(pauseMusic);
-      await loadText();
+      await textLoaded;
       workStart = performance.now();
       return 0;
     },
@@ -94,9 +97,11 @@ export function makeKitCalls(runtime) {
       });
     },
 
-    async pump() {
-      await whilePaused();
-      return 0;
+    // Called every step: a promise, even a settled one, would suspend the game (Asyncify unwinds
+    // and rewinds its whole stack), so one is made only while the page is paused.
+    pump() {
+      const paused = whilePaused();
+      return paused === null ? 0 : paused.then(() => 0);
     },
 
     clear: clearScreen,

@@ -2,6 +2,8 @@
 // the page how the game ended.
 import createCageRunner from '../cagerunner.js';
 
+import {fetchOk} from '../common/fetch.js';
+
 import {makeKitCalls} from './kit_calls.js';
 import {release} from './pacing.js';
 import {decodeAhead} from './pictures.js';
@@ -64,7 +66,24 @@ addEventListener('unhandledrejection', (event) => {
   if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
 });
 
-// The page's address, handed to the game once (a keys script is read before the game starts).
-runtime.arguments = await gameArguments();
+// The page's address, handed to the game once as its arguments: the game starts when both they
+// (a keys script is fetched first) and its WebAssembly are ready, which is compiled meanwhile, not
+// after them. The runtime reads this very list when it starts the game.
+runtime.arguments = [];
+runtime.instantiateWasm = (imports, receiveInstance) => {
+  const url = new URL('cagerunner.wasm', import.meta.url);
+  const instantiated = WebAssembly.instantiateStreaming(fetch(url, {credentials: 'same-origin'}),
+                                                        imports)
+      // A server that sends .wasm under another type: compiled from its bytes instead.
+      .catch(async () => WebAssembly.instantiate(await (await fetchOk(url)).arrayBuffer(), imports));
+  Promise.all([instantiated, gameArguments()]).then(([{instance, module}, args]) => {
+    runtime.arguments.push(...args);
+    receiveInstance(instance, module);
+  }, (error) => {
+    console.warn('cannot start the game: ' + error.message);
+    runtime.onAbort(error);
+  });
+  return {};
+};
 // A failed start has been reported by onAbort.
 createCageRunner(runtime).catch(() => {});

@@ -13,7 +13,10 @@ import {unpaced, waitingForEditor} from './params.js';
 
 const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
 // Steps run together while resting: a change the game makes by itself on a still screen shows
-// at most one batch late (none is made on the menus); input never waits for a batch.
+// at most one batch late (none is made on the menus); input never waits for a batch. Larger
+// batches would wake the page less often, but a step read a key and the next one then came only a
+// batch later: a key pressed again within it was taken for the same press held (Enter twice 300 ms
+// apart, the first making the sound's output, chose nothing on the stage select).
 const kRestBatch = 6;
 
 const pacing = {
@@ -27,6 +30,12 @@ const pacing = {
 };
 
 listenToKeyChanges(() => {
+  if (pacing.wakeRest) pacing.wakeRest();
+});
+// The browser shows a pad at its first button press: it is read in the next step, not a batch
+// later.
+addEventListener('gamepadconnected', () => {
+  pacing.padsInUse = true;
   if (pacing.wakeRest) pacing.wakeRest();
 });
 
@@ -176,10 +185,11 @@ export function nextFrame(unchanged) {
   return restingStepNow() ? null : nextRestingStep();
 }
 
-// Resolves at once, or when the page is shown and focused again.
-export async function whilePaused() {
-  if (!unpaced && paused()) {
-    await waitWhilePaused();
+// Null when the game may go on at once, else a promise resolved when the page is shown and
+// focused again.
+export function whilePaused() {
+  if (unpaced || !paused()) return null;
+  return waitWhilePaused().then(() => {
     pacing.lastDisplay = null;
-  }
+  });
 }

@@ -91,7 +91,9 @@ async function preparedSizes(facts) {
     return await Promise.all(facts.sized.map(async (sized) => {
       const response = await fetchOnce(preparedUrl(sized));
       if (!response.ok) throw new Error('HTTP ' + response.status);
-      const canvas = await bitmapOf(await response.blob());
+      // Read whole first: a blob taken of a response its early download is still filling was
+      // at times cut off (net::ERR_ABORTED), and the full picture fetched and shrunk instead.
+      const canvas = await bitmapOf(new Blob([await response.arrayBuffer()]));
       return {width: sized.width, height: sized.height, canvas};
     }));
   } catch {
@@ -205,6 +207,16 @@ function rightAngle(degrees) {
   return quarter < 1e-6 || 90 - quarter < 1e-6;
 }
 
+// The title's pictures, which the page's head asks for first (each link names the game's path):
+// decoded as soon as the page runs, while the game's code starts, each taken by the game's first
+// load of it (path -> promise of the decoded picture).
+const decodedEarly = new Map();
+function decodeOnce(path) {
+  const started = decodedEarly.get(path);
+  decodedEarly.delete(path);
+  return started || decodePicture(path);
+}
+
 export async function loadImage(path) {
   let picture = pictures.get(path);
   if (!picture && released.has(path)) {
@@ -213,7 +225,7 @@ export async function loadImage(path) {
     pictures.set(path, picture);
   }
   if (!picture) {
-    picture = await decodePicture(path);
+    picture = await decodeOnce(path);
     if (!picture) return -1;
     // Another load of the same path may have finished while this one waited.
     const other = pictures.get(path);
@@ -278,4 +290,9 @@ export function drawImage(handle, x, y, width, height, transparent, degrees, fli
   if (flip) ctx.scale(-1, 1);
   ctx.drawImage(source, -width / 2, -height / 2, width, height);
   ctx.restore();
+}
+
+for (const link of document.querySelectorAll('link[rel="preload"][data-picture]')) {
+  const path = link.dataset.picture;
+  if (!decodedEarly.has(path)) decodedEarly.set(path, decodePicture(path));
 }

@@ -3,6 +3,7 @@
 // are kept.
 import {fetchOk} from '../common/fetch.js';
 
+import {fetchDataOk} from './files.js';
 import {handles, newHandle} from './handles.js';
 import {warn} from './log.js';
 import {screen} from './screen.js';
@@ -48,7 +49,7 @@ async function loadFonts() {
 async function loadFaceTable() {
   let table;
   try {
-    table = await (await fetchOk('data/fonts.conf')).text();
+    table = await (await fetchDataOk('fonts.conf')).text();
   } catch (error) {
     warn('no face table: ' + error.message);
     return;
