@@ -20,7 +20,7 @@ struct RouteFrame {
   int firstColumn;
   int scrollX;  // how far the course has moved left so far, in pixels: x + scrollX is on the
                 // course, whose columns stand at ColumnLefts() (column_lefts.h)
-  bool space;  // Space held in this frame: a jump starts here
+  bool space;   // Space held in this frame: a jump starts here
   int speedY;
   int landing;  // the collision's result: 0 landed
 };

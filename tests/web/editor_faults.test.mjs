@@ -10,7 +10,7 @@ import {describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
 import {sim, stageFile} from '../support/web/desktop.mjs';
-import {cellPoint, cellsOf, loadShipped, openEditor, settled} from '../support/web/editor_page.mjs';
+import {cellPoint, cellsOf, loadShipped, openEditor, recordVerdicts, settled} from '../support/web/editor_page.mjs';
 import {useSite} from '../support/web/site_fixture.mjs';
 
 const run = promisify(execFile);
@@ -192,13 +192,7 @@ describe('the state shown is the state', () => {
 
   it('never shows the last stage\'s verdict while a new one is checked', async () => {
     const page = await openEditor(fixture);  // the empty stage: cannot be cleared
-    await page.evaluate(() => {
-      window.seen = [];
-      const record = () => window.seen.push([document.getElementById('verdict').dataset.state,
-                                             document.getElementById('verdict-title').textContent]);
-      new MutationObserver(record).observe(document.getElementById('verdict'),
-                                           {subtree: true, childList: true, attributes: true, characterData: true});
-    });
+    await recordVerdicts(page);
     await loadShipped(page, 1);
     const seen = await page.evaluate(() => window.seen);
     const stale = seen.filter(([state, title]) => state === 'working' && title !== 'Checking…');

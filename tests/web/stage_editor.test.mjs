@@ -9,7 +9,7 @@ import {describe, it} from 'node:test';
 import {promisify} from 'node:util';
 
 import {sim, stageFile} from '../support/web/desktop.mjs';
-import {cellsOf, drag, loadShipped, openEditor as openEditorPage, settled} from '../support/web/editor_page.mjs';
+import {cellsOf, drag, loadShipped, openEditor as openEditorPage, recordVerdicts, settled} from '../support/web/editor_page.mjs';
 import {useSite} from '../support/web/site_fixture.mjs';
 
 const run = promisify(execFile);
@@ -71,13 +71,7 @@ describe('the live verdict', () => {
   // the route: the bar says what the whole verdict then says, and says it first.
   it('says whether a stage just opened can be cleared before its route is found, as the whole verdict does', async () => {
     const page = await openEditor();
-    await page.evaluate(() => {
-      window.seen = [];
-      const record = () => window.seen.push([document.getElementById('verdict').dataset.state,
-                                             document.getElementById('verdict-title').textContent]);
-      new MutationObserver(record).observe(document.getElementById('verdict'),
-                                           {subtree: true, childList: true, attributes: true, characterData: true});
-    });
+    await recordVerdicts(page);
     const cases = [
       {open: () => loadShipped(page, 1), quick: ['quick-clear', 'Can be cleared'], whole: ['clear', 'Can be cleared']},
       {open: async () => {

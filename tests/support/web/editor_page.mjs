@@ -26,6 +26,18 @@ export async function settled(page) {
   return page.evaluate(() => window.cageEditor.verdicts.at(-1));
 }
 
+// From now on, every state and title the verdict bar shows, in order, in `window.seen`.
+export async function recordVerdicts(page) {
+  await page.evaluate(() => {
+    window.seen = [];
+    const bar = document.getElementById('verdict');
+    const record = () => window.seen.push([bar.dataset.state,
+                                           document.getElementById('verdict-title').textContent]);
+    new MutationObserver(record).observe(bar, {subtree: true, childList: true, attributes: true,
+                                               characterData: true});
+  });
+}
+
 export const cellsOf = (page) => page.evaluate(() => window.cageEditor.model.text());
 
 // The screen point at the middle of a cell of the zoomed view, where the game draws it (by the
