@@ -23,14 +23,24 @@ EMSCRIPTEN_KEEPALIVE const int* cageweb_fit_window(int width, int height) {
   return placement;
 }
 
-// Every key browsers report, as "code=kit code" lines: "Escape=1\nDigit1=2\n...".
+// Every key browsers report, as "code=kit code" lines: "Escape=1\nDigit1=2\n...". Built by a
+// loop over a table: the list written out as code made the largest function of the WebAssembly,
+// compiled on the page's main thread when the page first asks for the table.
 EMSCRIPTEN_KEEPALIVE const char* cageweb_key_table() {
+  struct PageKey {
+    const char* domCode;
+    int code;
+  };
+  static constexpr PageKey kPageKeys[] = {
+#define KIT_PAGE_KEY(code, sdlName, domCode) {domCode, code},
+      KIT_KEYS(KIT_PAGE_KEY)
+#undef KIT_PAGE_KEY
+  };
   static const std::string table = [] {
     std::string lines;
-#define KIT_PAGE_KEY(code, sdlName, domCode) \
-  if (*domCode) lines += std::string(domCode) + "=" + std::to_string(code) + "\n";
-    KIT_KEYS(KIT_PAGE_KEY)
-#undef KIT_PAGE_KEY
+    for (const PageKey& key : kPageKeys) {
+      if (*key.domCode) lines += std::string(key.domCode) + "=" + std::to_string(key.code) + "\n";
+    }
     return lines;
   }();
   return table.c_str();
