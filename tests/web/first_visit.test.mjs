@@ -1,8 +1,8 @@
 // A first visit on a phone's link (Fast 4G, cold cache) up to the title's first frame, in fresh
 // browser contexts: each file is asked for once (the title's backdrop aside, which the page's
 // style asks for apart, as an image the page's reads cannot share, and the icons the browser asks
-// for), and none of the full-size pictures the build prepared copies of (the page draws them only
-// from the copies).
+// for), none of the full-size pictures the build prepared copies of (the page draws them only
+// from the copies), and no table (the page carries them: each would cost a round trip).
 import assert from 'node:assert/strict';
 import {readFile} from 'node:fs/promises';
 import path from 'node:path';
@@ -35,7 +35,7 @@ async function visit() {
 }
 
 describe('a first visit on a phone\'s link', () => {
-  it('asks for each file once, and for no full-size picture that has copies', async () => {
+  it('asks for each file once, for no full-size picture that has copies and for no table', async () => {
     const known = JSON.parse(await readFile(path.join(site, 'pictures/pictures.json'), 'utf8'));
     const prepared = Object.keys(known).filter((picture) => known[picture].sized.length > 0)
         .map((picture) => 'data/' + picture);
@@ -47,6 +47,7 @@ describe('a first visit on a phone\'s link', () => {
           .map(({path}) => path);
       assert.deepEqual(paths.filter((file, at) => paths.indexOf(file) !== at), [], `visit ${i + 1}`);
       assert.deepEqual(paths.filter((file) => prepared.includes(file)), [], `visit ${i + 1}`);
+      assert.deepEqual(paths.filter((file) => /\.(json|conf)$/.test(file)), [], `visit ${i + 1}`);
     }
   });
 });

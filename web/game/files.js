@@ -1,5 +1,5 @@
 // The game's data files, fetched from the site's data/ folder.
-import {dataUrl} from '../common/fetch.js';
+import {dataUrl, fetchCarried} from '../common/fetch.js';
 
 import {warn} from './log.js';
 
@@ -20,7 +20,7 @@ function fetchOnce(path) {
   const url = new URL(dataUrl(path), location.href).href;
   const started = early.get(url);
   early.delete(url);
-  return started || fetch(dataUrl(path));
+  return started || fetchCarried(dataUrl(path));
 }
 
 // The file's response, an error naming it unless it is ok (the head's early download taken up

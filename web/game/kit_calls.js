@@ -16,7 +16,8 @@ import {listenToFocus, nextFrame, onPauseChange, whilePaused} from './pacing.js'
 import {readPads} from './pads.js';
 import {frameTimes, shotFrames} from './params.js';
 import {
-  drawImage, forgetReleasedPictures, imageSize, loadImage, prefetchPictures, releasePicture,
+  drawImage, forgetReleasedPictures, imageSize, loadImage, picturesShrunkOnPage, prefetchPictures,
+  releasePicture,
 } from './pictures.js';
 import {clearScreen, openScreen, refitOnPixelRatioChange, screenshot} from './screen.js';
 import {createFont, drawText, forgetRenderedTexts, loadText} from './text.js';
@@ -137,11 +138,13 @@ export function makeKitCalls(runtime) {
     sayLinkDamaged,
     sayFromColumn,
 
-    // For benchmarks: milliseconds of work per presented frame, and memory in use.
+    // For benchmarks: milliseconds of work per presented frame, memory in use, and how many
+    // pictures the page's thread had to shrink.
     frameWork: () => frameWork,
     frames: () => frames,
     pictures: () => pictures,
     wasmBytes: () => runtime.HEAP8.buffer.byteLength,
+    picturesShrunkOnPage,
     audioState,
   };
 }

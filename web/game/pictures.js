@@ -1,10 +1,13 @@
 // Pictures: downloaded and decoded by the browser, shared by the handles that loaded the same
 // path, kept a while after their last handle goes, and drawn as the desktop draws them.
+import {fetchCarried} from '../common/fetch.js';
+
 import {dataUrl} from './files.js';
 import {handles, newHandle} from './handles.js';
 import {warn} from './log.js';
 import {areaResize, pixelsOf} from './picture_resize.js';
 import {screen} from './screen.js';
+import {shrinkOffThread} from './shrink_off_thread.js';
 
 const kCachedSizes = 8;  // sizes kept per picture
 const kReleasedPictures = 8;
@@ -20,7 +23,7 @@ const released = new Map();
 let known = null;
 function knownPictures() {
   if (!known) {
-    known = fetch('pictures/pictures.json')
+    known = fetchCarried('pictures/pictures.json')
         .then((response) => (response.ok ? response.json() : {}))
         .catch(() => ({}));
   }
@@ -37,10 +40,12 @@ function fetchOnce(url) {
 }
 
 // Every shipped picture the game has not loaded yet starts downloading while the player looks at
-// the title, so the first stage starts without waiting for its pictures one after another.
+// the title, so the first stage starts without waiting for its pictures one after another. One
+// the page must shrink itself is decoded and shrunk as soon as it arrives, away from the page's
+// thread, and taken by the scene that first draws it.
 export async function prefetchPictures() {
   for (const [path, facts] of Object.entries(await knownPictures())) {
-    if (pictures.has(path)) continue;
+    if (pictures.has(path) || released.has(path) || decodedEarly.has(path)) continue;
     // A picture the build prepared copies of is drawn only from them (see decodePicture).
     const urls = facts.sized.length > 0 ? facts.sized.map((sized) => preparedUrl(sized)) :
                                           [dataUrl(path)];
@@ -50,6 +55,7 @@ export async function prefetchPictures() {
       started.catch(() => {});  // a failure is the taker's to report
       early.set(url, started);
     }
+    if (facts.shrinkInPage?.length > 0) decodedEarly.set(path, decodePicture(path));
   }
 }
 
@@ -167,8 +173,10 @@ async function decodePicture(path, {full = false} = {}) {
   // The build's facts hold for the very file it looked at, not for another put in its place.
   const facts = (await knownPictures())[path];
   if (facts && facts.sha256 === await sha256(bytes)) {
+    const [prepared, shrunk] = await Promise.all([
+      preparedSizes(facts), shrinkOffThread(bitmap, facts.shrinkInPage ?? [])]);
     return {path, bitmap, width: bitmap.width, height: bitmap.height,
-            seeThrough: facts.seeThrough, users: 0, sized: await preparedSizes(facts)};
+            seeThrough: facts.seeThrough, users: 0, sized: [...prepared, ...shrunk]};
   }
   let seeThrough = false;
   if (png) {
@@ -184,6 +192,10 @@ async function decodePicture(path, {full = false} = {}) {
           sized: []};
 }
 
+// Pictures this page's thread has shrunk (benchmarks and tests: none the build foresaw).
+let shrunkOnPage = 0;
+export const picturesShrunkOnPage = () => shrunkOnPage;
+
 // The picture at a drawn size: itself when drawn at its size or larger (scaled smoothly by the
 // canvas), else a downscaled copy made once and kept.
 function sizedSource(picture, width, height) {
@@ -196,6 +208,7 @@ function sizedSource(picture, width, height) {
     return picture.sized[0].canvas;
   }
   if (width >= picture.width && height >= picture.height) return picture.bitmap;
+  ++shrunkOnPage;
   const canvas = areaResize(picture, width, height);
   if (picture.sized.length === kCachedSizes) picture.sized.shift();
   picture.sized.push({width, height, canvas});
