@@ -5,6 +5,7 @@ import {fetchCarried} from '../common/fetch.js';
 import {dataUrl} from './files.js';
 import {handles, newHandle} from './handles.js';
 import {warn} from './log.js';
+import {bitmapOf} from './picture_decode.js';
 import {areaResize, pixelsOf} from './picture_resize.js';
 import {screen} from './screen.js';
 import {shrinkOffThread} from './shrink_off_thread.js';
@@ -80,11 +81,6 @@ function preparedUrl(sized) {
   return 'pictures/' + encodeURIComponent(sized.file);
 }
 
-// Pixels as stored: no colour profile applied, as the desktop decoders do not.
-function bitmapOf(blob) {
-  return createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'default'});
-}
-
 async function sha256(bytes) {
   if (!crypto.subtle) return null;  // a page served over plain HTTP from another machine
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
@@ -157,9 +153,10 @@ async function decodePicture(path, {full = false} = {}) {
     warn('cannot load picture ' + path + ': neither a JPEG nor a PNG picture');
     return null;
   }
+  const file = new Blob([bytes]);
   let bitmap;
   try {
-    bitmap = await bitmapOf(new Blob([bytes]));
+    bitmap = await bitmapOf(file);
   } catch (error) {
     warn('cannot load picture ' + path + ': ' + error.message);
     return null;
@@ -174,7 +171,7 @@ async function decodePicture(path, {full = false} = {}) {
   const facts = (await knownPictures())[path];
   if (facts && facts.sha256 === await sha256(bytes)) {
     const [prepared, shrunk] = await Promise.all([
-      preparedSizes(facts), shrinkOffThread(bitmap, facts.shrinkInPage ?? [])]);
+      preparedSizes(facts), shrinkOffThread(file, facts.shrinkInPage ?? [])]);
     return {path, bitmap, width: bitmap.width, height: bitmap.height,
             seeThrough: facts.seeThrough, users: 0, sized: [...prepared, ...shrunk]};
   }

@@ -32,16 +32,17 @@ function shrinker() {
   return worker;
 }
 
-// Copies of `bitmap` at `sizes` ([{width, height}]) as [{width, height, canvas}]; none when no
-// worker could make them (the page then shrinks the picture itself when it is first drawn).
-export async function shrinkOffThread(bitmap, sizes) {
+// Copies of the picture in `file` (a Blob) at `sizes` ([{width, height}]) as [{width, height,
+// canvas}]; none when no worker could make them (the page then shrinks the picture itself when it
+// is first drawn).
+export async function shrinkOffThread(file, sizes) {
   if (sizes.length === 0) return [];
   const shrinking = shrinker();
   if (!shrinking) return [];
   const id = nextId++;
   const copies = await new Promise((resolve) => {
     waiting.set(id, resolve);
-    shrinking.postMessage({id, bitmap, sizes});
+    shrinking.postMessage({id, file, sizes});
   });
   if (!copies) return [];
   return copies.map((canvas, i) => ({width: sizes[i].width, height: sizes[i].height, canvas}));
