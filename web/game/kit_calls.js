@@ -60,6 +60,9 @@ export function makeKitCalls(runtime) {
       prepareAudio();
       listenForGestures();
       onPauseChange(pauseMusic);
+      // The browser's turn between the page's part of the start and the game's: one long task
+      // would keep a first touch or key waiting for both.
+      await new Promise((resolve) => setTimeout(resolve, 0));
       await textLoaded;
       workStart = performance.now();
       return 0;

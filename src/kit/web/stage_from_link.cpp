@@ -35,24 +35,30 @@ bool InRunPhase(int frame) {
   return frame >= 0;
 }
 
-}  // namespace
-
-namespace kit::web {
-
-void GiveLinkedStage(WebBackend& backend, const std::optional<std::string>& code) {
-  stageHolder = &backend;
-  if (!code) return;
+// Decodes a stage link's code, holds the stage in `backend` and names it in the game's
+// givenStageFile; a damaged code is said on the page.
+void GiveStageCode(kit::web::WebBackend& backend, std::string_view code) {
   // At most one character past the longest code, so a longer one is still refused as too long
   // without copying whatever length an address carries.
   std::string error;
-  const auto cells =
-      stage_link::Decode(std::string_view(*code).substr(0, stage_link::kMaxCodeChars + 1), error);
+  const auto cells = stage_link::Decode(code.substr(0, stage_link::kMaxCodeChars + 1), error);
   if (!cells) {
     cageweb_say_link_damaged(error.c_str());
     return;
   }
   backend.AddMemoryFile(kLinkedStagePath, stage_link::StageText(*cells));
   givenStageFile = kLinkedStagePath;
+}
+
+}  // namespace
+
+namespace kit::web {
+
+void GiveLinkedStage(WebBackend& backend, const std::optional<std::string>& code) {
+  stageHolder = &backend;
+  // Apart, so that a page without a link never runs the decoder: the browser compiles the game's
+  // code function by function as it first runs, on the page's thread.
+  if (code) GiveStageCode(backend, *code);
 }
 
 void StartLinkedStageFromColumn(std::optional<int> column) {
@@ -86,7 +92,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int cageweb_play_from_column(const char* code, i
   if (stageHolder == nullptr || currentScene != SceneTitle || nextScene != SceneNone) return 0;
   if (!InRunPhase(frame)) return 0;
   givenStageFile = nullptr;
-  kit::web::GiveLinkedStage(*stageHolder, std::string(code));
+  GiveStageCode(*stageHolder, code);
   if (givenStageFile == nullptr) return 0;  // a damaged code, said on the page
   givenStageMoment = RunMoment{frame, x, y, speedY, landing != 0 ? 1 : 0};
   cageweb_say_from_column(ReachesColumn(column).c_str());
