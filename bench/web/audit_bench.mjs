@@ -1,6 +1,6 @@
 // Lighthouse's mobile audit of the game page (its default: a mid-range phone's screen, a slow 4G
-// link and a 4x slower processor, simulated), each build served on 127.0.0.1 and audited in
-// Debian's Chromium, beside the build before (CAGE_WEB_BEFORE=DIR):
+// link and a 4x slower processor, simulated), each build served on 127.0.0.1 and audited five
+// times in Debian's Chromium, beside the build before (CAGE_WEB_BEFORE=DIR):
 // - the largest contentful paint must be the game's canvas, not a line of text around it;
 // - cumulative layout shift 0: the canvas has its final box from the first paint;
 // - total blocking time within its budget.
@@ -16,6 +16,7 @@ import {repo} from '../../tests/support/web/desktop.mjs';
 import {startServer} from '../../web/tools/static_server.mjs';
 
 export const kAuditBudget = {layoutShift: 0, totalBlockingMs: 150};
+const kRuns = 5;
 
 // One audit of the page at `root`: {lcpElement (a selector), lcpMs, layoutShift, blockingMs,
 // shifted (what moved, if anything)}.
@@ -52,8 +53,24 @@ async function audit(browser, root) {
 // `report(name, value, budget, unit)` prints a figure against its budget.
 export async function benchAudit({browser, site, before, report}) {
   const builds = [['now', site], ...(before ? [['before', before]] : [])];
+  // Lighthouse's figures vary from run to run (its blocking time here by a factor of 4 on a busy
+  // machine); as its authors advise, the run of median blocking time of five stands for each build.
   const found = {};
-  for (const [name, root] of builds) found[name] = await audit(browser, root);
+  const runs = {};
+  for (let i = 0; i < kRuns; ++i) {
+    for (const [name, root] of builds) (runs[name] ??= []).push(await audit(browser, root));
+  }
+  for (const [name, audits] of Object.entries(runs)) {
+    const sorted = [...audits].sort((a, b) => a.blockingMs - b.blockingMs);
+    // The largest paint and the layout shift must hold in every run: the worst of them is shown.
+    const notCanvas = audits.find((a) => !a.lcpElement.endsWith('canvas#screen'));
+    const shiftiest = audits.reduce((worst, a) => (a.layoutShift > worst.layoutShift ? a : worst));
+    found[name] = {...sorted[Math.floor(sorted.length / 2)],
+                   allBlockingMs: sorted.map((a) => a.blockingMs.toFixed(0)).join(', '),
+                   layoutShift: shiftiest.layoutShift, shifted: shiftiest.shifted,
+                   ...(notCanvas ? {lcpElement: notCanvas.lcpElement, lcpSnippet: notCanvas.lcpSnippet,
+                                    lcpMs: notCanvas.lcpMs} : {})};
+  }
   const now = found.now;
   const canvas = now.lcpElement.endsWith('canvas#screen');
   console.log(`Lighthouse mobile: largest contentful paint ${now.lcpElement} ${now.lcpSnippet} ` +
@@ -64,7 +81,8 @@ export async function benchAudit({browser, site, before, report}) {
   for (const [name, figures] of Object.entries(found)) {
     console.log(`    ${name}: largest paint ${figures.lcpElement} at ${figures.lcpMs.toFixed(0)} ms, ` +
                 `layout shift ${figures.layoutShift.toFixed(3)}${figures.shifted ? ` (${figures.shifted})` : ''}, ` +
-                `blocking ${figures.blockingMs.toFixed(0)} ms (machine's benchmark index ` +
+                `blocking ${figures.blockingMs.toFixed(0)} ms (of ${figures.allBlockingMs}; ` +
+                `machine's benchmark index ` +
                 `${figures.benchmarkIndex.toFixed(0)}); long tasks: ${figures.longTasks || 'none'}`);
   }
   return canvas;

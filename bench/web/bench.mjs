@@ -1,8 +1,8 @@
 // The browser build against its budgets, as ratios (measured / budget; at most 1 is within):
-// the bytes of build/web; a first visit on a phone's link (Fast 4G, cold cache): the time from
-// navigation to the first title frame, how long after the run starts its music is heard (each key
-// pressed as soon as its screen shows), and the longest main-thread task from the title to the
-// game-over screen; the median work of a run frame in the page, and the JS heap and wasm memory
+// the bytes of build/web; the title on a phone's link (Fast 4G, cold cache) as a player opens the
+// page; a first visit on that link playing a keys script: the time from navigation to the first
+// title frame, how long after the run starts its music is heard (each key pressed as soon as its
+// screen shows), and the longest main-thread task from the title to the game-over screen; the median work of a run frame in the page, and the JS heap and wasm memory
 // over 200 retries; a player's link and battery (rest_bench.mjs) and Lighthouse's mobile audit
 // (audit_bench.mjs).
 // The first visit is measured beside the figures of the build before the music was rendered
@@ -24,7 +24,7 @@ import {startServer} from '../../web/tools/static_server.mjs';
 
 const kBudget = {
   transferBytes: 3e6, firstFrameMs: 2000, runFrameMs: 4, memoryGrowth: 0.05,
-  phoneFirstFrameMs: 1500, musicAfterRunStartMs: 1500, longestTaskMs: 50,
+  phoneFirstFrameMs: 1500, musicAfterRunStartMs: 1500, longestTaskMs: 50, playerTitleMs: 1000,
 };
 // The first visit on Fast 4G as the site played before (music through FluidSynth in WebAssembly
 // with the whole SoundFont, pictures examined in the page), measured on 2026-12-14 with
@@ -138,6 +138,25 @@ async function firstVisit(browser, root, scratch) {
   }
 }
 
+// A cold visit to the page at `root` on Fast 4G at a phone's size, as a player opens it: the
+// time from navigation to the title's first frame.
+async function playerTitle(browser, root) {
+  const server = await startServer({root});
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({width: 390, height: 844, isMobile: true, hasTouch: true});
+    await page.emulateNetworkConditions(PredefinedNetworkConditions['Fast 4G']);
+    await page.goto(`${server.url}index.html`);
+    await page.waitForFunction(() => window.cageFirstFrameMs !== undefined,
+                               {polling: 20, timeout: 30000});
+    return await page.evaluate(() => window.cageFirstFrameMs);
+  } finally {
+    await context.close();
+    await server.close();
+  }
+}
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -171,6 +190,21 @@ try {
   }
   report('navigation to first title frame', median(firstFrames), kBudget.firstFrameMs, 'ms');
 
+  // 2a. The title on a phone's link as a player opens the page (the first visit below plays a
+  // keys script, which the page fetches as one more request), median of 5 cold visits.
+  {
+    const builds = [['now', site],
+                    ...(process.env.CAGE_WEB_BEFORE ? [['before', process.env.CAGE_WEB_BEFORE]] : [])];
+    const titles = Object.fromEntries(builds.map(([name]) => [name, []]));
+    for (let i = 0; i < 5; ++i) {
+      for (const [name, root] of builds) titles[name].push(await playerTitle(browser, root));
+    }
+    report('Fast 4G: title, as a player opens it', median(titles.now), kBudget.playerTitleMs, 'ms');
+    for (const [name, times] of Object.entries(titles)) {
+      console.log(`    ${name}: ${[...times].sort((a, b) => a - b).map((t) => t.toFixed(0)).join(', ')} ms`);
+    }
+  }
+
   // 2b. A first visit on a phone's link, this build and the one before.
   const now = await firstVisit(browser, site, scratch);
   const before = process.env.CAGE_WEB_BEFORE ?
@@ -184,7 +218,7 @@ try {
                 `${(before[field] / budget).toFixed(3)}`);
   };
   beside('site (whole build/web)', 'transferBytes', kBudget.transferBytes, 'B');
-  beside('Fast 4G: navigation to title frame', 'phoneFirstFrameMs', kBudget.phoneFirstFrameMs, 'ms');
+  beside('Fast 4G: title, keys script fetched', 'phoneFirstFrameMs', kBudget.phoneFirstFrameMs, 'ms');
   beside('Fast 4G: run start to music heard', 'musicAfterRunStartMs', kBudget.musicAfterRunStartMs,
          'ms');
   beside('longest task, title to game over', 'longestTaskMs', kBudget.longestTaskMs, 'ms');
