@@ -1,7 +1,7 @@
 // The browser build against its budgets, as ratios (measured / budget; at most 1 is within):
 // the bytes of build/web; the title on a phone's link (Fast 4G, cold cache) as a player opens the
-// page; a first visit on that link playing a keys script: the time from navigation to the first
-// title frame, how long after the run starts its music is heard (each key pressed as soon as its
+// page, five times; a first visit on that link playing a keys script: the time from navigation to
+// the first title frame, how long after the run starts its music is heard (each key pressed as soon as its
 // screen shows), and the longest main-thread task from the title to the game-over screen; the median work of a run frame in the page, and the JS heap and wasm memory
 // over 200 retries; a player's link and battery (rest_bench.mjs) and Lighthouse's mobile audit
 // (audit_bench.mjs).
@@ -24,7 +24,7 @@ import {startServer} from '../../web/tools/static_server.mjs';
 
 const kBudget = {
   transferBytes: 3e6, firstFrameMs: 2000, runFrameMs: 4, memoryGrowth: 0.05,
-  phoneFirstFrameMs: 1500, musicAfterRunStartMs: 1500, longestTaskMs: 50, playerTitleMs: 1000,
+  phoneFirstFrameMs: 1000, musicAfterRunStartMs: 1500, longestTaskMs: 50, playerTitleMs: 1000,
 };
 // The first visit on Fast 4G as the site played before (music through FluidSynth in WebAssembly
 // with the whole SoundFont, pictures examined in the page), measured on 2026-12-14 with
@@ -90,15 +90,15 @@ function instrumentPage() {
 
 // A first visit to `root` on Fast 4G with a cold cache: title to stage 1 with each key as soon as
 // its screen shows (a keys script, paced as a player sees it), a real key at the title for the
-// sound, and the run played without a jump to the game-over screen.
-async function firstVisit(browser, root, scratch) {
+// sound, and the run played without a jump to the game-over screen. The keys script is a data:
+// URL, read without a request: a file would be one more than a player's visit makes.
+async function firstVisit(browser, root) {
   const lost = await framesUntilLost(1);
   const keys = new Keys();
   const enter = toStage(keys, 1);
   const gameOver = enter + lost + 1;
-  const keysFile = path.join(scratch, 'first-visit.keys');
-  await writeFile(keysFile, keys.text());
-  const server = await startServer({root, extra: {'/first-visit.keys': keysFile}});
+  const keysUrl = encodeURIComponent('data:text/plain,' + keys.text());
+  const server = await startServer({root});
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
@@ -112,7 +112,7 @@ async function firstVisit(browser, root, scratch) {
       if (text === 'bench: title') page.keyboard.press('Enter').catch(() => {});
       if (text.startsWith('exit,')) ended();
     });
-    await page.goto(`${server.url}index.html?keys=first-visit.keys&close-at=${gameOver + 600}`);
+    await page.goto(`${server.url}index.html?keys=${keysUrl}&close-at=${gameOver + 600}`);
     await end;
     const seen = await page.evaluate(() => ({
       title: window.cageFirstFrameMs, scenes: window.benchScenes, heard: window.benchHeardMs,
@@ -190,8 +190,8 @@ try {
   }
   report('navigation to first title frame', median(firstFrames), kBudget.firstFrameMs, 'ms');
 
-  // 2a. The title on a phone's link as a player opens the page (the first visit below plays a
-  // keys script, which the page fetches as one more request), median of 5 cold visits.
+  // 2a. The title on a phone's link as a player opens the page, median of 5 cold visits (one
+  // visit's figure, as in 2b, varies by a tenth).
   {
     const builds = [['now', site],
                     ...(process.env.CAGE_WEB_BEFORE ? [['before', process.env.CAGE_WEB_BEFORE]] : [])];
@@ -206,9 +206,9 @@ try {
   }
 
   // 2b. A first visit on a phone's link, this build and the one before.
-  const now = await firstVisit(browser, site, scratch);
+  const now = await firstVisit(browser, site);
   const before = process.env.CAGE_WEB_BEFORE ?
-      await firstVisit(browser, path.resolve(process.env.CAGE_WEB_BEFORE), scratch) :
+      await firstVisit(browser, path.resolve(process.env.CAGE_WEB_BEFORE)) :
       {...kBefore, recorded: true};
   console.log(`  first visit on Fast 4G, cold cache; before: ${before.recorded ?
       'as measured on ' + before.date : process.env.CAGE_WEB_BEFORE}`);
@@ -218,7 +218,7 @@ try {
                 `${(before[field] / budget).toFixed(3)}`);
   };
   beside('site (whole build/web)', 'transferBytes', kBudget.transferBytes, 'B');
-  beside('Fast 4G: title, keys script fetched', 'phoneFirstFrameMs', kBudget.phoneFirstFrameMs, 'ms');
+  beside('Fast 4G: navigation to title frame', 'phoneFirstFrameMs', kBudget.phoneFirstFrameMs, 'ms');
   beside('Fast 4G: run start to music heard', 'musicAfterRunStartMs', kBudget.musicAfterRunStartMs,
          'ms');
   beside('longest task, title to game over', 'longestTaskMs', kBudget.longestTaskMs, 'ms');

@@ -26,9 +26,10 @@ describe('a picture the page must shrink', () => {
     await writeFile(served['/lost.keys'], keys.text());
     const shot = gameOver + 3;
     const seen = {};
-    for (const {name, hidden, shrunkOnPage} of [
-      {name: 'with the worker', hidden: [], shrunkOnPage: 0},
-      {name: 'without it', hidden: ['/shrink-worker.js'], shrunkOnPage: 1},
+    for (const {name, hidden, shrunkOnPage, warned} of [
+      {name: 'with the worker', hidden: [], shrunkOnPage: 0, warned: []},
+      {name: 'without it', hidden: ['/shrink-worker.js'], shrunkOnPage: 1,
+       warned: ['kit: the picture worker did not start: the page shrinks pictures itself']},
     ]) {
       const server = await startServer({root: site, hidden, extra: served});
       try {
@@ -42,6 +43,8 @@ describe('a picture the page must shrink', () => {
         assert.ok(lines.some(({text}) => text === `${gameOver},SceneGameOver`),
                   `${name}: the game over at frame ${gameOver}`);
         assert.equal(seen[name].shrunk, shrunkOnPage, name);
+        assert.deepEqual(lines.filter(({type}) => type === 'warn' || type === 'warning')
+                             .map(({text}) => text), warned, name);
       } finally {
         await server.close();
       }

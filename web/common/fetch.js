@@ -1,5 +1,6 @@
 // Fetching for both pages: a response that is not 2xx is an error naming the URL and the status,
 // so every failed load can be said the same way.
+
 // Small files the page's head carries (make_site puts the game page's tables there: asked for,
 // each would cost a round trip before the title), by URL relative to the site.
 const carried = (() => {

@@ -66,7 +66,7 @@ export async function prefetchPictures() {
 // pictures have been decoded one after another.
 export async function decodeAhead() {
   for (const path of Object.keys(await knownPictures())) {
-    if (pictures.has(path) || released.has(path)) continue;
+    if (pictures.has(path) || released.has(path) || decodedEarly.has(path)) continue;
     const picture = await decodePicture(path);
     if (!picture) continue;
     if (pictures.has(path) || released.has(path)) {  // loaded meanwhile

@@ -24,6 +24,7 @@ function shrinker() {
   });
   // A worker that cannot start (its file missing, say) is not asked again.
   worker.addEventListener('error', () => {
+    warn('the picture worker did not start: the page shrinks pictures itself');
     worker.terminate();
     worker = null;
     for (const resolve of waiting.values()) resolve(null);
