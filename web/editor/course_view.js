@@ -77,14 +77,18 @@ export function cellAt(courseX, courseY) {
   return {column, cell};
 }
 
-function loadPicture(name) {
+// A picture the game draws, or null. Held as a bitmap of its own: an image element shares the
+// browser's copy of its file with the site's other pages, and the game page loaded again in the
+// play frame at times left that copy broken (the background gone, every redraw throwing).
+async function loadPicture(name) {
   const image = new Image();
-  const loaded = new Promise((resolve) => {
-    image.onload = () => resolve(image);
-    image.onerror = () => resolve(null);
-  });
   image.src = dataUrl(name);
-  return loaded;
+  try {
+    await image.decode();
+    return await createImageBitmap(image);
+  } catch {
+    return null;
+  }
 }
 
 export class CourseView {
