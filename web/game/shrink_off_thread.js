@@ -1,6 +1,6 @@
 // Pictures the game draws smaller than they are and the build made no copy of (a photograph whose
 // copy would be larger than its file) are shrunk by a worker (shrink-worker.js, the page's own
-// area filter): on the page's thread, one held the game for 100 ms or more.
+// area filter): on the page's thread, the game-over photograph held the game 60 to 180 ms.
 import {warn} from './log.js';
 
 let worker;  // undefined until first wanted; null where no worker can do it
