@@ -53,8 +53,8 @@ async function audit(browser, root) {
 // `report(name, value, budget, unit)` prints a figure against its budget.
 export async function benchAudit({browser, site, before, report}) {
   const builds = [['now', site], ...(before ? [['before', before]] : [])];
-  // Lighthouse's figures vary from run to run (its blocking time here by a factor of 4 on a busy
-  // machine); as its authors advise, the run of median blocking time of five stands for each build.
+  // Lighthouse's figures vary from run to run (the same build's blocking time here by a factor of
+  // up to 9); as its authors advise, the run of median blocking time of five stands for each build.
   const found = {};
   const runs = {};
   for (let i = 0; i < kRuns; ++i) {

@@ -37,7 +37,7 @@ describe('a picture the page must shrink', () => {
             fixture.browser,
             `${server.url}index.html?keys=lost.keys&close-at=${shot + 2}&unpaced&shots=${shot}`);
         seen[name] = await page.evaluate(() => ({
-          shrunk: cageGame.picturesShrunkOnPage(), frame: window.cageShots,
+          shrunk: cageGame.picturesShrunkOnPage(), shots: window.cageShots,
         }));
         await page.close();
         assert.ok(lines.some(({text}) => text === `${gameOver},SceneGameOver`),
@@ -49,7 +49,7 @@ describe('a picture the page must shrink', () => {
         await server.close();
       }
     }
-    assert.ok(seen['with the worker'].frame[shot] === seen['without it'].frame[shot],
+    assert.ok(seen['with the worker'].shots[shot] === seen['without it'].shots[shot],
               'the game-over frame is the same either way');
   });
 });
