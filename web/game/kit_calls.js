@@ -12,15 +12,18 @@ import {listenToKeyboard} from './keyboard.js';
 import {sayFromColumn, sayLinkDamaged} from './link_notice.js';
 import {kitRules} from './kit_rules.js';
 import {forgetReadTaps, keyDown, readKeys} from './keys.js';
+import {nextTask} from './next_task.js';
 import {listenToFocus, nextFrame, onPauseChange, whilePaused} from './pacing.js';
-import {readPads} from './pads.js';
+import {preparePads, readPads} from './pads.js';
 import {frameTimes, shotFrames} from './params.js';
 import {
   drawImage, forgetReleasedPictures, imageSize, loadImage, picturesShrunkOnPage, prefetchPictures,
   releasePicture,
 } from './pictures.js';
 import {clearScreen, openScreen, refitOnPixelRatioChange, screenshot} from './screen.js';
-import {createFont, drawText, forgetRenderedTexts, loadText} from './text.js';
+import {
+  createFont, drawText, forgetRenderedTexts, loadText, prepareLettering,
+} from './text.js';
 import {listenToTouch} from './touch.js';
 import {showTouchHint} from './touch_hint.js';
 import {whileLoading} from './waiting.js';
@@ -48,22 +51,28 @@ export function makeKitCalls(runtime) {
   }
 
   return {
+    // The start in turns of the browser's (each a task of its own, none long on a slow phone):
+    // the game's first calls (its WebAssembly compiled as they come), the page's listeners, the
+    // touch line, the fonts made ready for the first text, then the game's first frame.
     async init() {
+      await nextTask();
       const rules = kitRules(runtime);
       openScreen(rules.fit);
       const codes = rules.keyCodes();
       listenToKeyboard(codes, startAudio);
       listenToTouch({space: codes.get('Space'), enter: codes.get('Enter'), up: codes.get('ArrowUp'),
                      down: codes.get('ArrowDown')}, startAudio, () => pictures);
-      showTouchHint();
       listenToFocus();
+      preparePads();
       prepareAudio();
       listenForGestures();
       onPauseChange(pauseMusic);
-      // The browser's turn between the page's part of the start and the game's: one long task
-      // would keep a first touch or key waiting for both.
-      await new Promise((resolve) => setTimeout(resolve, 0));
+      await nextTask();
+      showTouchHint();
       await textLoaded;
+      await nextTask();
+      prepareLettering();
+      await nextTask();
       workStart = performance.now();
       return 0;
     },
@@ -82,9 +91,9 @@ export function makeKitCalls(runtime) {
       if (!unchanged) ++pictures;
       if (frames === 1) {
         window.cageFirstFrameMs = performance.now();  // since navigation
-        prefetchPictures();
-        prefetchMusic();
-        keepSiteOffline();
+        // Each in a task of its own, after the one that took the game to its first frame.
+        nextTask().then(prefetchPictures).then(nextTask).then(prefetchMusic).then(nextTask)
+            .then(keepSiteOffline);
       }
       if (frameWork) frameWork[frames % frameWork.length] = performance.now() - workStart;
       if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();

@@ -5,6 +5,7 @@ import createCageRunner from '../cagerunner.js';
 import {fetchOk} from '../common/fetch.js';
 
 import {makeKitCalls} from './kit_calls.js';
+import {nextTask} from './next_task.js';
 import {release} from './pacing.js';
 import {decodeAhead} from './pictures.js';
 import {gameArguments, keysScript, waitingForEditor} from './params.js';
@@ -20,7 +21,7 @@ const runtime = {
     // A page loaded beforehand by the stage editor leaves the keyboard to the editor, and decodes
     // its pictures while it waits.
     if (waitingForEditor) decodeAhead();
-    else document.getElementById('screen').focus();
+    else nextTask().then(() => document.getElementById('screen').focus());
   },
   onExit: (code) => {
     status.textContent = exitMessage(code);
@@ -85,5 +86,6 @@ runtime.instantiateWasm = (imports, receiveInstance) => {
   });
   return {};
 };
-// A failed start has been reported by onAbort.
-createCageRunner(runtime).catch(() => {});
+// The game's runtime starts in a task after the page's modules (the fonts and the title's
+// pictures already on their way); a failed start has been reported by onAbort.
+nextTask().then(() => createCageRunner(runtime)).catch(() => {});

@@ -9,6 +9,7 @@
 // through are dropped: nothing changed in them), and the first step whose picture changes goes
 // back to display frames.
 import {listenToKeyChanges} from './keys.js';
+import {nextTask} from './next_task.js';
 import {unpaced, waitingForEditor} from './params.js';
 
 const kStepMs = 1000 / 60;  // the game's speeds are tuned for 60 steps a second
@@ -74,16 +75,6 @@ export function onPauseChange(listener) {
 
 function displayFrame() {
   return new Promise((resolve) => requestAnimationFrame(resolve));
-}
-
-const taskChannel = new MessageChannel();
-const taskWaiters = [];
-taskChannel.port1.onmessage = () => taskWaiters.shift()();
-function nextTask() {
-  return new Promise((resolve) => {
-    taskWaiters.push(resolve);
-    taskChannel.port2.postMessage(0);
-  });
 }
 
 async function waitWhilePaused() {

@@ -15,6 +15,12 @@ function gamepads() {
   }
 }
 
+// The browser sets its pads up at their first reading: read once while the page starts, not in
+// the game's first frame.
+export function preparePads() {
+  gamepads();
+}
+
 // Writes {connected, buttons, stickY} for up to `most` pads into `out` (3 ints each); returns how
 // many it wrote.
 export function readPads(out, most) {

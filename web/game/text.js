@@ -148,6 +148,20 @@ function renderText(font, text, rgb) {
   return canvas;
 }
 
+// A first text in a font costs the browser the font's setting up, which would otherwise fall in
+// the game's first frame: a letter in each font the page carries, plain and bold, is drawn
+// beforehand, in a task of its own.
+export function prepareLettering() {
+  const ctx = scratchContext();
+  for (const family of lettering.shipped) {
+    for (const bold of [false, true]) {
+      ctx.font = cssFont({family, bold, italic: false}, 16);
+      ctx.measureText('A');
+      ctx.fillText('A', 0, 1);
+    }
+  }
+  ctx.getImageData(0, 0, 1, 1);
+}
 
 // The fonts and the face table, before the game's first text.
 export async function loadText() {

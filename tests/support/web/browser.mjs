@@ -13,6 +13,10 @@ export async function launchChromium(extraArgs = []) {
     args: [
       '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+      // The browser's own address-bar pop-ups, which this Chromium loads into renderers of their
+      // own at its start and builds for about a second of processor time: on a two-core machine
+      // they ran beside the page's first second, the time the bench measures.
+      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup',
       ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
       ...extraArgs,
     ],
