@@ -3,7 +3,8 @@
 // times in Debian's Chromium, beside the build before (CAGE_WEB_BEFORE=DIR):
 // - the largest contentful paint must be the game's canvas, not a line of text around it;
 // - cumulative layout shift 0: the canvas has its final box from the first paint;
-// - total blocking time within its budget.
+// - total blocking time within its budget, as simulated and with a slower processor applied
+//   for real.
 // Run by bench.mjs; alone: node bench/web/audit_bench.mjs (after scripts/web bench has installed
 // Lighthouse).
 import path from 'node:path';
@@ -17,15 +18,27 @@ import {startServer} from '../../web/tools/static_server.mjs';
 
 export const kAuditBudget = {layoutShift: 0, totalBlockingMs: 150};
 const kRuns = 5;
+// Lighthouse simulates its blocking time from one load at full speed, taking the processor it runs
+// on as four times a phone's: a fast machine hides tasks a slower one shows. So the audit also
+// runs with the processor slowed ten times for real (DevTools throttling) and takes the blocking
+// time of the tasks as they ran: a machine two and a half times slower than this one, as usual.
+const kAppliedSlowdown = 10;
+const kAppliedRuns = 3;
+// Lighthouse's own figures for its mobile link when throttled for real, not simulated.
+const kAppliedLink = {requestLatencyMs: 562.5, downloadThroughputKbps: 1474.56,
+                      uploadThroughputKbps: 675};
 
 // One audit of the page at `root`: {lcpElement (a selector), lcpMs, layoutShift, blockingMs,
 // shifted (what moved, if anything)}.
-async function audit(browser, root) {
+// `applied`: the processor slowed and the link throttled for real (DevTools), not simulated.
+async function audit(browser, root, {applied = false} = {}) {
   const server = await startServer({root});
   try {
     const port = Number(new URL(browser.wsEndpoint()).port);
     const {lhr} = await lighthouse(`${server.url}index.html`, {
       port, output: 'json', logLevel: 'error', onlyCategories: ['performance'],
+      ...(applied ? {throttlingMethod: 'devtools',
+                     throttling: {cpuSlowdownMultiplier: kAppliedSlowdown, ...kAppliedLink}} : {}),
     });
     if (lhr.runtimeError) throw new Error(`Lighthouse: ${lhr.runtimeError.message}`);
     const audits = lhr.audits;
@@ -71,6 +84,13 @@ export async function benchAudit({browser, site, before, report}) {
                    ...(notCanvas ? {lcpElement: notCanvas.lcpElement, lcpSnippet: notCanvas.lcpSnippet,
                                     lcpMs: notCanvas.lcpMs} : {})};
   }
+  // The slowed processor's runs, the builds alternating as above: the median blocking time.
+  const applied = {};
+  for (let i = 0; i < kAppliedRuns; ++i) {
+    for (const [name, root] of builds) {
+      (applied[name] ??= []).push((await audit(browser, root, {applied: true})).blockingMs);
+    }
+  }
   const now = found.now;
   const canvas = now.lcpElement.endsWith('canvas#screen');
   console.log(`Lighthouse mobile: largest contentful paint ${now.lcpElement} ${now.lcpSnippet} ` +
@@ -78,6 +98,13 @@ export async function benchAudit({browser, site, before, report}) {
   // A budget of 0: the ratio is against one thousandth, the score Lighthouse rounds to.
   report('Lighthouse: cumulative layout shift', now.layoutShift, 0.001, '');
   report('Lighthouse: total blocking time', now.blockingMs, kAuditBudget.totalBlockingMs, 'ms');
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  report(`Lighthouse, processor ${kAppliedSlowdown}x slower: blocking`, median(applied.now),
+         kAuditBudget.totalBlockingMs, 'ms');
+  for (const [name, values] of Object.entries(applied)) {
+    console.log(`    ${name}: blocking ${median(values).toFixed(0)} ms ` +
+                `(of ${values.map((v) => v.toFixed(0)).join(', ')})`);
+  }
   for (const [name, figures] of Object.entries(found)) {
     console.log(`    ${name}: largest paint ${figures.lcpElement} at ${figures.lcpMs.toFixed(0)} ms, ` +
                 `layout shift ${figures.layoutShift.toFixed(3)}${figures.shifted ? ` (${figures.shifted})` : ''}, ` +
