@@ -21,7 +21,8 @@ const kRuns = 5;
 // Lighthouse simulates its blocking time from one load at full speed, taking the processor it runs
 // on as four times a phone's: a fast machine hides tasks a slower one shows. So the audit also
 // runs with the processor slowed ten times for real (DevTools throttling) and takes the blocking
-// time of the tasks as they ran: a machine two and a half times slower than this one, as usual.
+// time of the tasks as they ran: about what the simulated audit gives on a machine two and a half
+// times slower than this one.
 const kAppliedSlowdown = 10;
 const kAppliedRuns = 3;
 // Lighthouse's own figures for its mobile link when throttled for real, not simulated.

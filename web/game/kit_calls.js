@@ -51,9 +51,9 @@ export function makeKitCalls(runtime) {
   }
 
   return {
-    // The start in turns of the browser's (each a task of its own, none long on a slow phone):
-    // the game's first calls (its WebAssembly compiled as they come), the page's listeners, the
-    // touch line, the fonts made ready for the first text, then the game's first frame.
+    // The start in turns of the browser's, each piece a task of its own: the game's first calls
+    // (its WebAssembly compiled as they come), the page's listeners, the touch line, the fonts
+    // made ready for the first text, then the game's first frame.
     async init() {
       await nextTask();
       const rules = kitRules(runtime);
@@ -91,9 +91,13 @@ export function makeKitCalls(runtime) {
       if (!unchanged) ++pictures;
       if (frames === 1) {
         window.cageFirstFrameMs = performance.now();  // since navigation
-        // Each in a task of its own, after the one that took the game to its first frame.
-        nextTask().then(prefetchPictures).then(nextTask).then(prefetchMusic).then(nextTask)
-            .then(keepSiteOffline);
+        // Each started in a task of its own, after the one that took the game to its first frame.
+        (async () => {
+          for (const start of [prefetchPictures, prefetchMusic, keepSiteOffline]) {
+            await nextTask();
+            start();
+          }
+        })();
       }
       if (frameWork) frameWork[frames % frameWork.length] = performance.now() - workStart;
       if (shotFrames.has(frames)) window.cageShots[frames] = screenshot();
