@@ -13,9 +13,9 @@ export async function launchChromium(extraArgs = []) {
     args: [
       '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-      // The browser's own address-bar pop-ups: this Chromium loads them at its start, each into a
-      // renderer of its own, for about a second of processor time beside the page's start, which
-      // the tests and the bench measure.
+      // The browser's own address-bar pop-ups: this Chromium loads them at its start, apart from
+      // the page, for about a second of processor time beside the page's start, which the tests
+      // and the bench measure.
       '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup',
       ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
       ...extraArgs,
